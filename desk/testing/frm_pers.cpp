@@ -634,11 +634,13 @@ void frmpers::Command2_Click() {
 }
 
 void frmpers::ParseXML() {
-    // One layout for every refusal: the heading and the reason on one line, the line of the file
-    // (0 where the fault lies in no line) under it.
+    // One layout for every refusal: the heading and the reason on one line, and under it the line
+    // of the file where the fault lies in one (a syntax fault); a fault of the whole file names
+    // none.
     auto fehlschlag = [](const std::string& grund, int zeile) {
-        forms::MsgBox(LabelTxt(363) + " " + grund + "\r\n" + LabelTxt(364) + " " + std::to_string(zeile),
-                      forms::vbExclamation, "");
+        std::string text = LabelTxt(363) + " " + grund;
+        if (zeile > 0) text += gCrLf + LabelTxt(453) + " " + std::to_string(zeile);
+        forms::MsgBox(text, forms::vbExclamation, "");
     };
     m_xml = {};
     // The open data file (or its log) chosen by mistake is not read: a descriptor of our own on it

@@ -457,13 +457,22 @@ TEST_F(PersonFenster, XmlImportThroughTheFileDialogMakesTheImportedPersonCurrent
     host->chooseFile(path("kaputt"));  // no dot: ".XML" appended, found without regard to case
     f->Command2_Click();
     EXPECT_EQ(host->lastFileRequest().title, LabelTxt(454));
-    // The heading and the reason on one line, the line of the file under it.
+    // The heading and the reason on one line, the line of the file where the syntax fails under
+    // it, called so.
     const std::string meldung = meldungen().back();
     const size_t umbruch = meldung.find("\r\n");
     EXPECT_EQ(meldung.rfind(LabelTxt(363) + " ", 0), 0u) << meldung;
     ASSERT_NE(umbruch, std::string::npos) << meldung;
     EXPECT_GT(umbruch, LabelTxt(363).size() + 1) << meldung;
-    EXPECT_EQ(meldung.substr(umbruch), "\r\n" + LabelTxt(364) + " 1");
+    EXPECT_EQ(meldung.substr(umbruch), "\r\nZeile 1");
+    EXPECT_EQ(personen(), 0);
+
+    // A fault of the file as a whole (an element missing) lies in no line: no number follows the
+    // reason.
+    std::ofstream(path("ohne_land.xml")) << std::string(xml).replace(xml.find("<Land/>"), 7, "") + "</ZUVRecord>";
+    host->chooseFile(path("ohne_land.xml"));
+    f->Command2_Click();
+    EXPECT_EQ(meldungen().back(), LabelTxt(363) + " " + DialogTxt(126) + "Land" + DialogTxt(127));
     EXPECT_EQ(personen(), 0);
 
     host->chooseFile(path("person.xml")).answer(forms::vbNo);
@@ -551,7 +560,7 @@ TEST_F(PersonFenster, XmlFilesNestedTooDeepOrBlownUpByEntitiesAreRefusedSayingWh
         host->chooseFile(path(xmlName));
         f->Command2_Click();
         ASSERT_EQ(meldungen().size(), 1u);
-        EXPECT_EQ(meldungen()[0], LabelTxt(363) + " " + DialogTxt(text) + "\r\n" + LabelTxt(364) + " 0");
+        EXPECT_EQ(meldungen()[0], LabelTxt(363) + " " + DialogTxt(text));
         EXPECT_NE(meldungen()[0].find(sagt), std::string::npos) << meldungen()[0];
         EXPECT_EQ(host->records().back().style, forms::vbExclamation);
     }
