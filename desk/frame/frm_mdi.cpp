@@ -30,6 +30,7 @@
 #include "desk/testing/frm_pers.h"
 #include "desk/testing/testverwaltung.h"
 #include "platform/db/database.h"
+#include "platform/db/errors.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/draw/picture_box.h"
@@ -651,6 +652,11 @@ void frmMDI::OpenLocalDB(std::string pfad, bool& abbruch) {
                     return;
                 }
             }
+        } else if (const auto* gesperrt = dynamic_cast<const db::NotWritable*>(&ex)) {
+            // What keeps the file from being written is named, and how to read it all the same.
+            gAntwort = forms::MsgBox(gesperrt->description() + gCrLf + gCrLf + DialogTxt(8), forms::vbExclamation,
+                                     DialogTxt(3));
+            CloseDataFile();
         } else if (nummer != vb::err::CancelError) {
             ShowErrorMessage(ex);
             CloseDataFile();

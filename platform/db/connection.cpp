@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -308,6 +309,19 @@ int descriptorOf(uint64_t device, uint64_t inode) {
     return found;
 }
 
+// The one rule for whether the file may be written where it stands, and what keeps it from that.
+WriteBarrier writeBarrier(const std::string& path, const std::string& folder) {
+    // A medium mounted read-only says so for every account; asked first, it is named as the cause
+    // rather than the file or folder on it.
+    if (struct statvfs v; ::statvfs(path.c_str(), &v) == 0 && (v.f_flag & ST_RDONLY) != 0) return WriteBarrier::Medium;
+    // A write-protected file stays protected even for an account that could override it.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return WriteBarrier::File;
+    if (::access(path.c_str(), W_OK) != 0) return errno == EROFS ? WriteBarrier::Medium : WriteBarrier::File;
+    if (::access(folder.c_str(), W_OK) != 0) return errno == EROFS ? WriteBarrier::Medium : WriteBarrier::Folder;
+    return WriteBarrier::None;
+}
+
 }  // namespace
 
 HeldFile Connection::fate() const {
@@ -316,11 +330,8 @@ HeldFile Connection::fate() const {
     struct stat st;
     const bool named = ::stat(m_path.c_str(), &st) == 0;
     if (named && static_cast<uint64_t>(st.st_dev) == m_device && static_cast<uint64_t>(st.st_ino) == m_inode) {
-        // The rule of opening: a write-protected file or a folder that takes no new files (for the
-        // log) is not written, even where this account could override it.
-        const bool writable = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(m_path.c_str(), W_OK) == 0 &&
-                              ::access(m_folder.c_str(), W_OK) == 0;
-        if (!m_readOnly && !writable) f.fate = HeldFile::Fate::NotWritable;
+        // The rule of opening.
+        if (!m_readOnly && writeBarrier(m_path, m_folder) != WriteBarrier::None) f.fate = HeldFile::Fate::NotWritable;
         return f;
     }
     f.nameTaken = named;
@@ -397,9 +408,7 @@ std::string fileUri(const std::string& path) {
 bool readAsItStands(const std::string& path, const std::string& folder) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return false;
-    const bool writable = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.c_str(), W_OK) == 0 &&
-                          ::access(folder.c_str(), W_OK) == 0;
-    if (writable) return false;
+    if (writeBarrier(path, folder) == WriteBarrier::None) return false;
     // A log beside the file belongs to a program writing it: SQLite reads the file with that log.
     for (const char* side : {"-wal", "-journal"}) {
         struct stat s;
@@ -433,14 +442,9 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, bool readO
                   "Die Datei ist keine gewöhnliche Datei (sondern z. B. ein Gerät oder eine benannte Pipe) und "
                   "wird nicht als Datenbank geöffnet.",
                   path);
-    if (!readOnly) {
-        // A write-protected file stays protected even for an account that could override it.
-        const auto perms = status.permissions();
-        const bool writable = (perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) !=
-                              fs::perms::none;
-        if (!writable || ::access(path.c_str(), W_OK) != 0 || ::access(parent.c_str(), W_OK) != 0)
-            raise(vb::err::FileLocked, path);
-    }
+    if (!readOnly)
+        if (const WriteBarrier barrier = writeBarrier(path, parent.string()); barrier != WriteBarrier::None)
+            throw NotWritable(barrier, path, parent.string());
 
     const std::string file = fileKey(path);
     if (exclusiveFiles().count(file) || (exclusive && openCounts()[file] > 0)) raise(vb::err::FileInUse, path);

@@ -70,6 +70,29 @@ int diskErrorNumber(int sqliteCode, int systemErrno) {
     return vb::err::DiskOrNetworkError;
 }
 
+namespace {
+std::string notWritableText(WriteBarrier barrier, const std::string& folder) {
+    const std::string kopf = "Die Datei kann nicht zum Bearbeiten geöffnet werden: ";
+    switch (barrier) {
+    case WriteBarrier::Medium:
+        return kopf +
+               "sie liegt auf einem Datenträger, der nur gelesen werden kann (etwa einem schreibgeschützt "
+               "eingebundenen Laufwerk oder einer CD).";
+    case WriteBarrier::Folder:
+        return kopf + "in ihren Ordner „" + vb::excerpt(folder, 240) +
+               "“ dürfen Sie nicht schreiben, und beim Bearbeiten muss neben ihr ihr Protokoll angelegt werden. Die "
+               "Datei selbst ist nicht schreibgeschützt.";
+    case WriteBarrier::File:
+    case WriteBarrier::None: break;
+    }
+    return kopf + "sie ist schreibgeschützt, oder Sie haben keine Schreibberechtigung für sie.";
+}
+}  // namespace
+
+NotWritable::NotWritable(WriteBarrier barrier, const std::string& path, const std::string& folder)
+    : vb::Error(vb::err::FileLocked, notWritableText(barrier, folder) + " (" + vb::excerpt(path) + ")"),
+      m_barrier(barrier) {}
+
 void raise(int number, const std::string& detail) { raiseText(number, errorText(number), detail); }
 
 void raiseText(int number, const std::string& description, const std::string& detail) {
