@@ -97,6 +97,9 @@ db::Recordset& DatenSatz(db::DataControl& d);
 db::Recordset& DatenBinden(db::DataControl& d, const std::string& datei, const std::string& quelle);
 // Whether `datei` is the data file the program opened read-only (gNurLesen).
 bool NurLesendGeoeffnet(const std::string& datei);
+// The open data file as the main window's caption names it: its path, marked when it is open
+// read-only.
+std::string DatendateiImTitel();
 
 void EnableFileMenus();
 void SetzeMenueStatus();

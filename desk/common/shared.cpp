@@ -212,13 +212,18 @@ void SetStatusText(const std::string& text, bool withSuffix) {
     gStatustext = text;
 }
 
+std::string DatendateiImTitel() {
+    // A file that only shows what it holds says so wherever it is named.
+    return NurLesendGeoeffnet(gDatenbankName) ? gDatenbankName + " " + LabelTxt(10) : gDatenbankName;
+}
+
 void UpdateMainCaption() {
     std::string caption = programm().titel;
     if (!gAktPerson[1].empty()) {
-        caption += ": " + gDatenbankName + " - " + DialogTxt(34) + " " + gAktPerson[1] + " " + gAktPerson[2] + "/" +
+        caption += ": " + DatendateiImTitel() + " - " + DialogTxt(34) + " " + gAktPerson[1] + " " + gAktPerson[2] + "/" +
                    gAktPerson[11];
     } else if (gDateiOffen) {
-        caption += ": " + gDatenbankName;
+        caption += ": " + DatendateiImTitel();
     }
     if (hauptfenster()) hauptfenster()->setMainCaption(caption);
 }

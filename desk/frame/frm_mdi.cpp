@@ -416,7 +416,7 @@ void frmMDI::setzeMenueStatus() {
     frmMDI& m = *this;
     m.mnuClose.setEnabled(true);
     m.mnuBackup.setEnabled(true);
-    m.mnuImportZUV40.setEnabled(true);
+    m.mnuImportZUV40.setEnabled(!NurLesendGeoeffnet(gDatenbankName));
     m.mnuDruckGrafik.setEnabled(false);
     m.mnuDruckDateivergleich.setEnabled(false);
     m.mnuPersonendaten.setVisible(true);
@@ -440,21 +440,27 @@ void frmMDI::enableFileMenus() {
     frmMDI& m = *this;
     frmChartOptLaden();
     forms::Default<Form4>();
+    // A file open read-only is read, evaluated and printed; nothing is offered that writes into it
+    // (the test stores each rating).
+    const bool schreiben = !NurLesendGeoeffnet(gDatenbankName);
     m.mnuClose.setEnabled(true);
     m.mnuBackup.setEnabled(true);
-    m.mnuImportZUV40.setEnabled(true);
+    m.mnuImportZUV40.setEnabled(schreiben);
+    m.mnuDurchführen.setEnabled(schreiben);
+    m.mnuWiederholen.setEnabled(schreiben);
     m.mnuPersonendaten.setVisible(true);
     for (MenuItem* i : {&m.mnuTest, &m.mnuDrucken, &m.mnuPrintReport, &m.mnuTrennlinie13, &m.mnuTestauswertung,
                         &m.mnuKonfiguration, &m.mnuExtras, &m.mnuDiagrammOptions})
         i->setVisible(true);
     m.Rahmen1->setVisible(false);
     for (int i = 1; i <= 9; ++i) m.SSCommand1[i]->setVisible(true);
+    m.SSCommand1[1]->setEnabled(schreiben);
     m.Rahmen1->setVisible(true);
     // The whole toolbar in one row where the screen has room for it.
     const int breite = Rahmen1->sizeHint().width() + (frameGeometry().width() - width());
     if (isWindow() && width() < breite) resize(forms::fitOnScreen(QSize(breite, height())));
     frmAssist& a = forms::Default<frmAssist>();
-    a.SSCommand1[0].setEnabled(true);
+    a.SSCommand1[0].setEnabled(schreiben);
     a.SSCommand1[2].setEnabled(true);
 }
 
@@ -621,7 +627,7 @@ void frmMDI::OpenLocalDB(std::string pfad, bool& abbruch) {
         gDatenbank = datei;
         gDatenbankName = pfad;
         gNurLesen = nurLesen;
-        setCaption(std::string(kProgrammTitel) + ": " + gDatenbankName);
+        setCaption(std::string(kProgrammTitel) + ": " + DatendateiImTitel());
         gDateiOffen = true;
         SetStatusText("", true);
         normalZeiger();

@@ -1,5 +1,6 @@
 #include "desk/testing/auswertung.h"
 
+#include "desk/common/globals.h"
 #include "desk/common/main_window_port.h"
 
 #include "platform/db/data_control.h"
@@ -98,7 +99,9 @@ Auswertung punkteBerechnen(const AuswertCursor& c) {
         for (int r = 1; r <= 5; ++r) werte.push_back({"aw" + std::to_string(r - 1), p.anzahl(t, r)});
         werte.push_back({"awgesamt", p.awGesamt[t]});
         // A file opened read-only is not written: where it holds these results already, nothing
-        // needs to be; where it holds others, the write is refused as one into a read-only file.
+        // needs to be; where it holds others (the person was rated or imported and not evaluated
+        // since), the pages, which read the stored results, cannot be drawn, and the message says
+        // what can be done instead.
         if (!ergebnis.Updatable()) {
             bool gleich = true;
             for (const auto& [feld, wert] : werte) {
@@ -106,6 +109,7 @@ Auswertung punkteBerechnen(const AuswertCursor& c) {
                 gleich = gleich && !v.isNull() && !v.isEmpty() && v.toLong() == wert;
             }
             if (gleich) continue;
+            throw vb::Error(vb::err::ReadOnlyDatabase, DialogTxt(9) + DialogTxt(12));
         }
         ergebnis.Edit();
         for (const auto& [feld, wert] : werte) ergebnis.Fields(feld) = wert;

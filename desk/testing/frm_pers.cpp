@@ -197,6 +197,7 @@ void frmpers::datenLaden() {
     for (int i = 0; i < 12; ++i)
         setTabOrder(i == 0 ? static_cast<QWidget*>(&Befehl7) : Text1[i - 1].editor(), Text1[i].editor());
     DisableTextFields();
+    nurLesenSperren();
 }
 
 void frmpers::Form_Load() {
@@ -222,6 +223,14 @@ void frmpers::browseZustand(bool personenDa) {
     Befehl6.setEnabled(personenDa);
     Befehl3.setEnabled(personenDa);
     setData1Enabled(personenDa);
+    nurLesenSperren();
+}
+
+void frmpers::nurLesenSperren() {
+    // A file open read-only shows its persons and lets them be taken for evaluation and print;
+    // what would write into it is not offered, rather than refused after its question.
+    if (!NurLesendGeoeffnet(gDatenbankName)) return;
+    for (auto* b : {&Befehl4, &Befehl5, &Befehl6, &Befehl7, &Command2}) b->setEnabled(false);
 }
 
 void frmpers::anderswoGeloescht(int meldung) {
@@ -253,7 +262,8 @@ void frmpers::Form_Activate() {
             BindTextFieldsToDataControl();
             Befehl1.setEnabled(true);
             Befehl7.setEnabled(true);
-            fokus(Befehl7);
+            nurLesenSperren();
+            fokus(Befehl7.isEnabled() ? Befehl7 : Befehl1);
         } else {
             Bezeichnung15.setCaption("0");
             browseZustand(false);

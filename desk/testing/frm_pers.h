@@ -70,6 +70,7 @@ private:
     long anzahl();
     std::string personZeile();  // Vorname Nachname/Testdatum of the boxes
     void browseZustand(bool personenDa);
+    void nurLesenSperren();
     // The person the boxes show was deleted by another program: the program stops pointing at
     // it, the list no longer offers it, and the window says so (`meldung`).
     void anderswoGeloescht(int meldung);

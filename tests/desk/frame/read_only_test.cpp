@@ -1,11 +1,16 @@
 // A data file that cannot be written: opening it for writing says what keeps it from that and how
-// to read it all the same.
+// to read it all the same; opened read-only it says so in the caption and offers nothing that
+// would write into it, while its persons are read, evaluated and printed.
 
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 
+#include "desk/evaluation/auswertform.h"
+#include "desk/reports/frm_report.h"
+#include "desk/testing/frm_pers.h"
+#include "desk/testing/testverwaltung.h"
 #include "frame_fixture.h"
 #include "support/fork.h"
 #include "support/konten.h"
@@ -114,6 +119,82 @@ TEST_F(NurLesen, AFileThatCannotBeWrittenNamesTheCauseAndHowToReadIt) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the folder was not named as the cause, with the way to read the file";
     EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the file did not open read-only";
+}
+
+// Before: the caption named the file as any other, and Neu, Ändern, Löschen, XML-Import, the
+// import and the test stayed enabled and failed only after their question.
+TEST_F(NurLesen, AFileOpenReadOnlySaysSoAndOffersNothingThatWrites) {
+    const std::string a = neueDatei("A");
+    personenAnlegen(*gDatenbank, 2);
+    // Person 1 evaluated while the file could be written; person 2 rated and never evaluated.
+    gAktPersonID = 1;
+    mdi().mnuAuswertung_Click();
+    ASSERT_EQ(gFensterAnzahl, 1);
+    mdi().mnuClose_Click();
+
+    h().clearRecords();
+    h().chooseFile(a, true);
+    mdi().mnuOpen_Click();
+    ASSERT_TRUE(gDateiOffen);
+    EXPECT_EQ(mdi().Caption(), "Z.U.V. 5.0: " + a + " " + LabelTxt(10));
+    EXPECT_EQ(LabelTxt(10), "(schreibgeschützt)");
+    EXPECT_FALSE(mdi().mnuImportZUV40.Enabled());
+    EXPECT_TRUE(mdi().mnuBackup.Enabled());  // a copy elsewhere writes nothing into the file
+
+    PersonendatenAnzeigen();
+    auto& p = forms::Instance<frmpers>();
+    ASSERT_TRUE(p.isVisible());
+    EXPECT_EQ(p.Bezeichnung15.Caption(), "2");
+    for (auto* b : {&p.Befehl4, &p.Befehl5, &p.Befehl6, &p.Befehl7, &p.Command2}) EXPECT_FALSE(b->isEnabled());
+    for (auto* b : {&p.Befehl1, &p.Befehl3, &p.Befehl8, &p.Befehl9, &p.Befehl2, &p.Command1}) EXPECT_TRUE(b->isEnabled());
+    p.Befehl1_Click();  // the shown person, 1, becomes the current one
+    ASSERT_EQ(gAktPersonID, 1);
+    EXPECT_EQ(mdi().Caption(), "Z.U.V. 5.0: " + a + " " + LabelTxt(10) + " - " + DialogTxt(34) + " " + gAktPerson[1] +
+                                   " " + gAktPerson[2] + "/" + gAktPerson[11]);
+    EXPECT_FALSE(mdi().mnuDurchführen.Enabled());
+    EXPECT_FALSE(mdi().mnuWiederholen.Enabled());
+    EXPECT_FALSE(mdi().SSCommand1[1]->isEnabled());
+    EXPECT_FALSE(forms::Default<frmAssist>().SSCommand1[0].isEnabled());
+    EXPECT_FALSE(mdi().mnuImportZUV40.Enabled());
+    // Reading, evaluating and printing stay.
+    EXPECT_TRUE(mdi().mnuPersonendaten.Visible());
+    EXPECT_TRUE(mdi().mnuPrintReport.Visible() && mdi().mnuPrintReport.Enabled());
+    EXPECT_TRUE(mdi().mnuAuswertung.Enabled());
+    for (int i : {2, 3, 4, 5, 6, 8}) EXPECT_TRUE(mdi().SSCommand1[i]->isEnabled()) << i;
+    h().clearRecords();
+    mdi().mnuAuswertung.choose();
+    EXPECT_TRUE(h().messages().empty()) << h().messages().front();
+    EXPECT_EQ(gFensterAnzahl, 1);
+
+    // A person whose results the file does not hold yet: the message says that and what to do;
+    // the report, which scores on a copy of its own, prints.
+    gAktPersonID = 2;
+    h().clearRecords();
+    mdi().mnuAuswertung.choose();
+    ASSERT_EQ(h().messages().size(), 1u);
+    EXPECT_NE(h().messages()[0].find(DialogTxt(9) + DialogTxt(12)), std::string::npos) << h().messages()[0];
+    EXPECT_EQ(gFensterAnzahl, 1);
+    h().clearRecords();
+    mdi().mnuPrintReport.choose();
+    auto& bericht = forms::Instance<frmReport>();
+    EXPECT_TRUE(h().messages().empty()) << h().messages().front();
+    ASSERT_NE(bericht.CrystalReport1.document(), nullptr);
+    forms::Unload(bericht);
+
+    // The same file opened for writing offers everything again.
+    h().answer(forms::vbYes);
+    mdi().mnuFileArray_Click(1);
+    ASSERT_TRUE(gDateiOffen);
+    EXPECT_EQ(mdi().Caption(), "Z.U.V. 5.0: " + a);
+    EXPECT_TRUE(mdi().mnuImportZUV40.Enabled());
+    PersonendatenAnzeigen();
+    auto& q = forms::Instance<frmpers>();
+    for (auto* b : {&q.Befehl4, &q.Befehl6, &q.Befehl7, &q.Command2}) EXPECT_TRUE(b->isEnabled());
+    q.Befehl1_Click();
+    EXPECT_TRUE(mdi().mnuDurchführen.Enabled());
+    EXPECT_TRUE(mdi().mnuWiederholen.Enabled());
+    EXPECT_TRUE(mdi().SSCommand1[1]->isEnabled());
+    EXPECT_TRUE(forms::Default<frmAssist>().SSCommand1[0].isEnabled());
 }
 
 }  // namespace

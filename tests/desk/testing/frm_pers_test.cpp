@@ -251,6 +251,9 @@ TEST_F(PersonFenster, AFileThatCanOnlyBeReadShowsItsPersonsAndRefusesASaveSaying
     EXPECT_EQ(meldungen(), std::vector<std::string>{});
     EXPECT_EQ(f->Bezeichnung15.Caption(), "1");
     EXPECT_EQ(f->Text1[1].Text(), "Berg");
+    // What would write is not offered; taking the person for evaluation and print is.
+    for (auto* b : {&f->Befehl4, &f->Befehl5, &f->Befehl6, &f->Befehl7, &f->Command2}) EXPECT_FALSE(b->isEnabled());
+    EXPECT_TRUE(f->Befehl1.isEnabled());
     auto& liste = forms::Instance<Form3>();
     liste.Show();
     EXPECT_EQ(meldungen(), std::vector<std::string>{});
@@ -258,6 +261,7 @@ TEST_F(PersonFenster, AFileThatCanOnlyBeReadShowsItsPersonsAndRefusesASaveSaying
     EXPECT_EQ(liste.Grid1.TextMatrix(1, 1), "Berg");
     liste.Befehl2_Click();
 
+    // Reached all the same, a save is refused by the file itself.
     f->Befehl7_Click();
     f->Text1[6].setText("0301 1234");
     f->Befehl5_Click();
