@@ -130,6 +130,22 @@ void frmDruckMan::druckLauf() {
 void frmDruckMan::themenblock(const std::string& titel, const std::string& inhalt, db::Recordset* zeile) {
     draw::Surface& s = *gAusgabe;
     auto zaehlen = [&] { Druckhoehe = static_cast<int16_t>(Druckhoehe + std::lround(s.TextHeight(Messtext))); };
+    // A title stands on the page of the first two lines of its text (of its only line, when it has
+    // one): where the lines before the second would fill the page, the topic starts on the next.
+    {
+        const draw::FontSpec schrift = s.Font();
+        ApplyFontSettings(s);
+        const long textzeile = std::lround(s.TextHeight(Messtext));
+        const size_t anzahl = umbrechen(inhalt, kTextTab).size();
+        ApplyExtraFontSettings(s);
+        const long titelzeile = std::lround(s.TextHeight(Messtext));
+        s.setFont(schrift);
+        const long davor = anzahl >= 2 ? (gDruckZeilenabstand == 2 ? 3 : 2) : 1;
+        if (Druckhoehe + titelzeile + davor * textzeile >= seitenhoehe()) {
+            seitenwechsel();
+            if (vorschauVoll()) return;
+        }
+    }
     s.Print({draw::Tab(kTextTab), ""}, draw::LineEnd::Open);
     ApplyExtraFontSettings(s);
     s.setForeColor(Farbwert(gExtraschriftfarbe));
@@ -173,66 +189,74 @@ void frmDruckMan::zeile(const std::string& text, int16_t iTab, bool abstand) {
     }
 }
 
-void frmDruckMan::PrintString(const std::string& sString, int16_t iTab) {
-    try {
-        draw::Surface& s = *gAusgabe;
-        const QString text = QString::fromStdString(sString);
-        const double grenze = s.Width() - 4000;
-        // Where the paper's printable width ends for a line that starts at the tab column.
-        const double rand = s.Width() - 1000 - (iTab - 1) * s.averageCharWidth();
-        auto breite = [&](const QString& q) { return s.TextWidth(q.toStdString()); };
-        QString puffer;
-        // A line is broken after the blank that takes it past the limit, so it may run on by one
-        // word; a word that would reach past the paper's edge goes to the next line instead, and a
-        // word longer than a whole line is cut where it still fits.
-        auto randPruefen = [&] {
-            for (;;) {
-                if (vorschauVoll()) return;
-                const QString inhalt = ohneEndblanks(puffer);
-                if (inhalt.isEmpty() || breite(inhalt) <= rand) return;
-                const int blank = static_cast<int>(inhalt.lastIndexOf(' '));
-                if (blank > 0 && !ohneBlanks(inhalt.left(blank)).isEmpty()) {
-                    zeile(inhalt.left(blank).toStdString(), iTab, true);
-                    puffer = puffer.mid(blank + 1);
-                } else {
-                    int lo = 1, hi = static_cast<int>(inhalt.size()) - 1;
-                    while (lo < hi) {
-                        const int mitte = (lo + hi + 1) / 2;
-                        if (breite(inhalt.left(mitte)) <= rand) lo = mitte;
-                        else hi = mitte - 1;
-                    }
-                    zeile(inhalt.left(lo).toStdString(), iTab, true);
-                    puffer = puffer.mid(lo);
+std::vector<frmDruckMan::Druckzeile> frmDruckMan::umbrechen(const std::string& sString, int16_t iTab) const {
+    const draw::Surface& s = *gAusgabe;
+    const QString text = QString::fromStdString(sString);
+    const double grenze = s.Width() - 4000;
+    // Where the paper's printable width ends for a line that starts at the tab column.
+    const double rand = s.Width() - 1000 - (iTab - 1) * s.averageCharWidth();
+    auto breite = [&](const QString& q) { return s.TextWidth(q.toStdString()); };
+    std::vector<Druckzeile> zeilen;
+    auto zeile = [&](const QString& z, bool abstand) { zeilen.push_back({z.toStdString(), abstand}); };
+    QString puffer;
+    // A line is broken after the blank that takes it past the limit, so it may run on by one
+    // word; a word that would reach past the paper's edge goes to the next line instead, and a
+    // word longer than a whole line is cut where it still fits.
+    auto randPruefen = [&] {
+        for (;;) {
+            const QString inhalt = ohneEndblanks(puffer);
+            if (inhalt.isEmpty() || breite(inhalt) <= rand) return;
+            const int blank = static_cast<int>(inhalt.lastIndexOf(' '));
+            if (blank > 0 && !ohneBlanks(inhalt.left(blank)).isEmpty()) {
+                zeile(inhalt.left(blank), true);
+                puffer = puffer.mid(blank + 1);
+            } else {
+                int lo = 1, hi = static_cast<int>(inhalt.size()) - 1;
+                while (lo < hi) {
+                    const int mitte = (lo + hi + 1) / 2;
+                    if (breite(inhalt.left(mitte)) <= rand) lo = mitte;
+                    else hi = mitte - 1;
                 }
-            }
-        };
-        for (int i = 0; i < text.size(); ++i) {
-            if (vorschauVoll()) return;
-            const QChar c = text[i];
-            if (c == '\r' || c == '\n') {
-                // A carriage return ends the line and takes the line feed after it along; a line
-                // feed on its own ends the line as well. No other character is lost.
-                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-                randPruefen();
-                zeile(puffer.toStdString(), iTab, true);
-                puffer.clear();
-                continue;
-            }
-            puffer += c;
-            if (c == ' ') {
-                double w = breite(puffer);
-                if (w > rand) {
-                    randPruefen();
-                    w = breite(puffer);
-                }
-                if (w > grenze) {
-                    zeile(puffer.toStdString(), iTab, true);
-                    puffer.clear();
-                }
+                zeile(inhalt.left(lo), true);
+                puffer = puffer.mid(lo);
             }
         }
-        randPruefen();
-        zeile(puffer.toStdString(), iTab, false);
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == '\r' || c == '\n') {
+            // A carriage return ends the line and takes the line feed after it along; a line
+            // feed on its own ends the line as well. No other character is lost.
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            randPruefen();
+            zeile(puffer, true);
+            puffer.clear();
+            continue;
+        }
+        puffer += c;
+        if (c == ' ') {
+            double w = breite(puffer);
+            if (w > rand) {
+                randPruefen();
+                w = breite(puffer);
+            }
+            if (w > grenze) {
+                zeile(puffer, true);
+                puffer.clear();
+            }
+        }
+    }
+    randPruefen();
+    zeile(puffer, false);
+    return zeilen;
+}
+
+void frmDruckMan::PrintString(const std::string& sString, int16_t iTab) {
+    try {
+        for (const Druckzeile& z : umbrechen(sString, iTab)) {
+            if (vorschauVoll()) return;
+            zeile(z.text, iTab, z.abstand);
+        }
     } catch (const vb::Error& e) {
         if (druckerFehler(e)) throw;
         ShowErrorMessage(e);
@@ -243,26 +267,33 @@ void frmDruckMan::MaxLinesCheck() {
     try {
         draw::Surface& s = *gAusgabe;
         Druckhoehe = static_cast<int16_t>(Druckhoehe + std::lround(s.TextHeight(Messtext)));
-        if (Druckhoehe < s.Height() - 4200 - 2500) return;
-        const bool drucker = &s == &draw::printer();
-        const double groesse = s.FontSize();
-        PrintFusszeile(kTextTab);
-        if (!drucker) forms::Instance<frmPrintPreview>().Show(forms::vbModal);
-        gSeiteVoll = true;
-        if (drucker) {
-            gSeiteVoll = false;
-            s.NewPage();
-            gSeitennummer = static_cast<int16_t>(gSeitennummer + 1);
-            PrintDruckkopf(kTextTab);
-            // The text goes on in the size it had before the footer.
-            s.setFontSize(groesse);
-            s.setCurrentY(kTextanfang);
-        }
-        Druckhoehe = 0;
+        if (Druckhoehe < seitenhoehe()) return;
+        seitenwechsel();
     } catch (const vb::Error& e) {
         if (druckerFehler(e)) throw;
         ShowErrorMessage(e);
     }
+}
+
+double frmDruckMan::seitenhoehe() const { return gAusgabe->Height() - 4200 - 2500; }
+
+void frmDruckMan::seitenwechsel() {
+    draw::Surface& s = *gAusgabe;
+    const bool drucker = &s == &draw::printer();
+    const double groesse = s.FontSize();
+    PrintFusszeile(kTextTab);
+    if (!drucker) forms::Instance<frmPrintPreview>().Show(forms::vbModal);
+    gSeiteVoll = true;
+    if (drucker) {
+        gSeiteVoll = false;
+        s.NewPage();
+        gSeitennummer = static_cast<int16_t>(gSeitennummer + 1);
+        PrintDruckkopf(kTextTab);
+        // The text goes on in the size it had before the footer.
+        s.setFontSize(groesse);
+        s.setCurrentY(kTextanfang);
+    }
+    Druckhoehe = 0;
 }
 
 // ==================================================================== letterhead and footer

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/db/data_control.h"
 #include "platform/draw/picture_box.h"
@@ -77,6 +78,17 @@ private:
     // is given.
     void themenblock(const std::string& titel, const std::string& inhalt, db::Recordset* zeile);
     void zeile(const std::string& text, int16_t iTab, bool abstand);
+    // The lines PrintString prints of a text in the font in effect, each with whether double
+    // spacing puts an empty line after it.
+    struct Druckzeile {
+        std::string text;
+        bool abstand;
+    };
+    std::vector<Druckzeile> umbrechen(const std::string& sString, int16_t iTab) const;
+    // The height the counted lines of a page may reach; the footer of a full page and the next
+    // page (the printer's) or the end of the preview.
+    double seitenhoehe() const;
+    void seitenwechsel();
     // Output to the preview ended with its first page: nothing more is drawn.
     bool vorschauVoll() const;
     // The check box of each of the twenty switches, in the order of the settings row.

@@ -3,7 +3,9 @@
 
 #include "codex_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 using namespace codex_test;
@@ -229,6 +231,96 @@ TEST_F(CodexTest, ThePreviewPageIsThePrintedPageLineByLine) {
         }
     }
     EXPECT_EQ(h().messages().size(), 6u) << h().messages().back();  // the six questions before printing
+}
+
+// The texts of the page's text area (below the letterhead, above the footer) from top to bottom.
+std::vector<std::string> textbereich(const std::vector<draw::LogEntry>& log, int doc, int seite, double hoehe) {
+    std::vector<const draw::LogEntry*> e;
+    for (const auto& x : log)
+        if (x.doc == doc && x.page == seite && x.y >= 4200 - 1 && x.y < hoehe - 1500 &&
+            x.text.find_first_not_of(' ') != std::string::npos)
+            e.push_back(&x);
+    std::stable_sort(e.begin(), e.end(), [](auto* a, auto* b) { return a->y < b->y; });
+    std::vector<std::string> t;
+    for (auto* x : e) t.push_back(x->text);
+    return t;
+}
+
+// Before: in "Typ ausführlich" a heading stood with one line of its text at the foot of a page and
+// its text went on overleaf. On paper and in the preview, a heading now keeps at least two lines
+// of its text on its page: no heading is among the last two lines of a page.
+TEST_F(CodexTest, NoHeadingStandsAmongTheLastTwoLinesOfAPage) {
+    installierterInhalt();
+    ASSERT_TRUE(starte());
+    draw::Printer& drucker = draw::printer();
+    int seitenGeprueft = 0;
+    for (int typ = 1; typ <= 9; ++typ) {
+        erstes().Command6[typ - 1].Click();
+        for (int modus : {0, 1, 3}) {
+            SCOPED_TRACE("type " + std::to_string(typ) + ", mode " + std::to_string(modus));
+            frmDruckMan& d = manager(modus);
+            std::set<std::string> titel;
+            for (int i = 0; i < d.List1.ListCount(); ++i) titel.insert(d.List1.List(i));
+            auto pruefen = [&](const std::vector<std::string>& zeilen, int seite) {
+                ASSERT_GT(zeilen.size(), 2u) << "page " << seite;
+                for (size_t k = zeilen.size() - 2; k < zeilen.size(); ++k)
+                    EXPECT_FALSE(titel.count(zeilen[k]))
+                        << "page " << seite << " ends with the heading \"" << zeilen[k] << "\"";
+            };
+            drucker.clearLog();
+            drucker.setOutputFileName(pfad("typ.pdf"));  // a file for each document
+            h().answer(forms::vbYes);
+            d.Command1_Click();
+            ASSERT_FALSE(drucker.log().empty());
+            const int doc = drucker.log().back().doc;
+            int seiten = 0;
+            for (const auto& e : drucker.log())
+                if (e.doc == doc) seiten = std::max(seiten, e.page);
+            // The last page ends where the text does, not at the foot of the page.
+            for (int seite = 1; seite < seiten; ++seite) {
+                pruefen(textbereich(drucker.log(), doc, seite, drucker.Height()), seite);
+                ++seitenGeprueft;
+            }
+            if (seiten > 1)
+                vorschauZeigen(d, [&](frmPrintPreview& p) {
+                    pruefen(textbereich(p.Picture1.log(), 1, 1, p.Picture1.Height()), 1);
+                });
+        }
+    }
+    EXPECT_GT(seitenGeprueft, 100);
+    EXPECT_EQ(h().messages().size(), 27u) << h().messages().back();  // the questions before printing
+}
+
+// The preview's one page keeps the rule too, whatever font size and line spacing put at its foot.
+TEST_F(CodexTest, ThePreviewPageEndsWithTextNotWithAHeading) {
+    support::Inhalt i;
+    i.text = [](int t, int y) {
+        std::string s;
+        for (int k = 1; k <= 1 + (t * 7) % 11; ++k)
+            s += "Satz " + std::to_string(k) + " zu Thema " + std::to_string(t) + " und Typ " + std::to_string(y) +
+                 " hat ein paar Wörter mehr. ";
+        return vb::Variant(s);
+    };
+    inhalt(i);
+    ASSERT_TRUE(starte());
+    frmDruckMan& d = manager(3);
+    std::set<std::string> titel;
+    for (int k = 0; k < d.List1.ListCount(); ++k) titel.insert(d.List1.List(k));
+    int gezeigt = 0;
+    for (int abstand : {1, 2})
+        for (int groesse = 8; groesse <= 14; ++groesse) {
+            SCOPED_TRACE("spacing " + std::to_string(abstand) + ", " + std::to_string(groesse) + " points");
+            gDruckZeilenabstand = static_cast<int16_t>(abstand);
+            gStandardschriftGroesse = static_cast<int16_t>(groesse);
+            gezeigt += vorschauZeigen(d, [&](frmPrintPreview& p) {
+                const auto zeilen = textbereich(p.Picture1.log(), 1, 1, p.Picture1.Height());
+                ASSERT_GT(zeilen.size(), 2u);
+                for (size_t k = zeilen.size() - 2; k < zeilen.size(); ++k)
+                    EXPECT_FALSE(titel.count(zeilen[k])) << "the page ends with the heading \"" << zeilen[k] << "\"";
+            });
+        }
+    EXPECT_EQ(gezeigt, 14);
+    EXPECT_TRUE(h().messages().empty()) << h().messages().front();
 }
 
 }  // namespace
