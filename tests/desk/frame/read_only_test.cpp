@@ -79,7 +79,6 @@ TEST_F(NurLesen, AFileThatCannotBeWrittenNamesTheCauseAndHowToReadIt) {
             mdi().mnuOpen_Click();
             EXPECT_TRUE(gDateiOffen);
             mdi().mnuClose_Click();
-            db::DBEngine::instance().releaseAll();
         } else {
             std::cerr << "no read-only mount on this machine: " << ansicht.fehler() << "\n";
         }
