@@ -310,16 +310,22 @@ int descriptorOf(uint64_t device, uint64_t inode) {
 }
 
 // The one rule for whether the file may be written where it stands, and what keeps it from that.
+// A file that may be written costs the same calls as before any cause was named: it is asked for
+// at every save, on a shared folder over the network.
 WriteBarrier writeBarrier(const std::string& path, const std::string& folder) {
-    // A medium mounted read-only says so for every account; asked first, it is named as the cause
-    // rather than the file or folder on it.
-    if (struct statvfs v; ::statvfs(path.c_str(), &v) == 0 && (v.f_flag & ST_RDONLY) != 0) return WriteBarrier::Medium;
     // A write-protected file stays protected even for an account that could override it.
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return WriteBarrier::File;
-    if (::access(path.c_str(), W_OK) != 0) return errno == EROFS ? WriteBarrier::Medium : WriteBarrier::File;
-    if (::access(folder.c_str(), W_OK) != 0) return errno == EROFS ? WriteBarrier::Medium : WriteBarrier::Folder;
-    return WriteBarrier::None;
+    const bool writeProtected = ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    int fileError = 0;
+    if (!writeProtected && ::access(path.c_str(), W_OK) != 0) fileError = errno;
+    int folderError = 0;
+    if (::access(folder.c_str(), W_OK) != 0) folderError = errno;
+    if (!writeProtected && fileError == 0 && folderError == 0) return WriteBarrier::None;
+    // A medium mounted read-only holds back file and folder alike, for every account: it is named
+    // as the cause rather than the write-protection of a file on it.
+    if (struct statvfs v; ::statvfs(path.c_str(), &v) == 0 && (v.f_flag & ST_RDONLY) != 0) return WriteBarrier::Medium;
+    if (writeProtected || fileError != 0) return fileError == EROFS ? WriteBarrier::Medium : WriteBarrier::File;
+    return folderError == EROFS ? WriteBarrier::Medium : WriteBarrier::Folder;
 }
 
 }  // namespace
