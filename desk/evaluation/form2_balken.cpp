@@ -36,8 +36,8 @@ Balkenpaar balkenFuer(int ansicht, const EnneagrammWerte& w, int t) {
     // score is the divisor (56 for the value 4, or 3 and 4 together; 42 for the value 3; 28 for the
     // value 2 and for the value 0, which counts -2; 14 for the value 1, which counts -1).
     auto prozentVon = [](int jeAussage) { return kAussagenJeTyp * jeAussage / 100.0; };
-    const double alleVier = prozentVon(4), alleDrei = prozentVon(3), alleZwei = prozentVon(2),
-                 alleEins = prozentVon(1), alleNull = prozentVon(2);
+    const double alleVier = prozentVon(4), alleDrei = prozentVon(3), alleZwei = prozentVon(2), alleEins = prozentVon(1),
+                 alleNull = prozentVon(2);
     Balkenpaar b;
     switch (ansicht) {
     case 0:
@@ -61,4 +61,10 @@ int32_t balkenfarbe(int reihe) {
     const Farbvariablen f = reihenfarbe(reihe);
     // A Null part is error 94, as RGB of Null is.
     return vb::RGB(f.rot->toInt(), f.gruen->toInt(), *f.blau);
+}
+
+std::string BalkenfarbenStand() {
+    std::string stand;
+    for (int reihe = 1; reihe <= 9; ++reihe) stand += std::to_string(ReihenFarbe(reihe)) + ',';
+    return stand;
 }

@@ -4,6 +4,7 @@
 // either set from one of the scores in a chart series colour or emptied.
 
 #include <cstdint>
+#include <string>
 
 #include "desk/common/globals.h"
 #include "desk/testing/auswertung.h"
@@ -41,3 +42,8 @@ Balkenpaar balkenFuer(int ansicht, const EnneagrammWerte& w, int typ);
 // The colour of chart series 1..9 from gReihe<n>Rot/Gruen/Blau as it stands now: error 9 outside
 // 1..9, 94 for a Null part.
 int32_t balkenfarbe(int reihe);
+
+// The series colours as one text, the source of the figure's bars that the report's enneagram notes
+// under the name kBalkenfarben; the other chart options do not touch the figure.
+inline constexpr const char* kBalkenfarben = "Balkenfarben";
+std::string BalkenfarbenStand();

@@ -180,9 +180,11 @@ TEST_F(Enneagramm, NoBarPassesAHundredPercentAndATypeFullOfTheViewsValueFillsIts
         ASSERT_TRUE(forms::Unload(f));
     };
     for (int v = 0; v <= 4; ++v)
-        pruefe("Alle " + std::to_string(v), [v](int, int) { return std::optional<int>(v); }, v);
+        pruefe(
+            "Alle " + std::to_string(v), [v](int, int) { return std::optional<int>(v); }, v);
     // 55 of 56 points on every type, and answers of every value.
-    pruefe("Fast", [](int, int n) { return std::optional<int>(n == 0 ? 3 : 4); }, -1);
+    pruefe(
+        "Fast", [](int, int n) { return std::optional<int>(n == 0 ? 3 : 4); }, -1);
     pruefe("Reihum", reihum, -1);
     EXPECT_TRUE(h().messages().empty());
 }
