@@ -97,7 +97,10 @@ void Form2::nachfuehren() {
         m_werte = EnneagrammWerte::aus(e.auswertung.punkte);
     }
     Picture1.balkenSetzen(Combo1.ListIndex(), m_werte, m_zaehler);
-    gezeichnet({kDruckbildPunkte, kBalkenfarben});
+    // The program-wide scores are this person's only while it is the current one; otherwise the
+    // scores noted stay older than the figure, and the report draws it anew once it has no window.
+    if (gAktPersonID == m_personID) gezeichnet({kDruckbildPunkte, kBalkenfarben});
+    else gezeichnet({kBalkenfarben});
 }
 
 bool Form2::BildFuerBericht(const std::string& datei, int32_t personID) {
