@@ -70,5 +70,7 @@ void ChartDruckbilderEintragen() {
         const int wahl = GewaehlteWertewahl();
         personenchart("ZUVGrafik3.bmp", wahl >= 2 ? wahl : 2);
     });
-    DruckbildquelleEintragen("Diagrammoptionen", optionenStand);
+    // The enneagram's bars take the series colours as well; it enters them as a source of its own.
+    DruckbildquelleEintragen("Diagrammoptionen", optionenStand,
+                             {"ZUVGrafik1.bmp", "ZUVGrafik2.bmp", "ZUVGrafik3.bmp", "ZUVVergleich.bmp"});
 }

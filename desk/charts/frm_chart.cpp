@@ -60,7 +60,7 @@ void frmChart::Form_Load() {
         DrawChart();
     });
     // What the chart was drawn from: once that changes, the report draws the chart anew.
-    m_stand = DruckbildStand();
+    m_stand = DruckbildStand(bildDatei());
 }
 
 std::vector<int32_t> frmChart::personen() const {
@@ -112,7 +112,7 @@ std::array<int16_t, 10> frmChart::tabellenwerte(const zuvtest::Punkte& p) const 
 void frmChart::nachfuehren() {
     if (!ergebnisseNachfuehren()) return;
     DrawChart();
-    m_stand = DruckbildStand();
+    m_stand = DruckbildStand(bildDatei());
 }
 
 void frmChart::Form_Resize() { MSChart1.setGeometry(0, 0, width(), height()); }

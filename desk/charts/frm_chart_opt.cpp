@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -83,22 +82,6 @@ void listenText(forms::ComboBox& box, const vb::Variant& v, const std::string& v
     box.setListIndex(best);
 }
 
-// Sees the keys of a combo's edit field before the field does.
-class TastenFilter : public QObject {
-public:
-    explicit TastenFilter(std::function<void(int&, int)> down) : m_down(std::move(down)) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
-            return forms::handleKeyEvent(o, e, forms::KeyHooks{m_down, {}, {}}, 2);
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void(int&, int)> m_down;
-};
-
 QIcon farbfeld(int32_t farbe) {
     QPixmap pm(16, 16);
     pm.fill(QColor(vb::Red(farbe), vb::Green(farbe), vb::Blue(farbe)));
@@ -165,20 +148,17 @@ frmChartOpt::frmChartOpt() : forms::Form("frmChartOpt") {
     Command5.Click = [this] { Command5_Click(); };
     for (int i = 0; i < 9; ++i) Command4[i].Click = [this, i] { Command4_Click(i); };
 
-    // Rotation and elevation take digits only: keys are checked as they come, and a pasted text
-    // must be digits too.
-    m_tasten1 = std::make_unique<TastenFilter>([this](int& k, int s) { Combo1_KeyDown(k, s); });
-    m_tasten2 = std::make_unique<TastenFilter>([this](int& k, int s) { Combo2_KeyDown(k, s); });
-    Combo1.lineEdit()->installEventFilter(m_tasten1.get());
-    Combo2.lineEdit()->installEventFilter(m_tasten2.get());
+    // Rotation and elevation take digits only. The keys are judged at the combo box, where a
+    // person's keys arrive (its edit field gets them from the box directly, past any filter on the
+    // field), so a refused key is said before the field's validator drops it; a pasted text must
+    // be digits too.
+    Combo1.KeyDown = [this](int& k, int s) { Combo1_KeyDown(k, s); };
+    Combo2.KeyDown = [this](int& k, int s) { Combo2_KeyDown(k, s); };
     Combo1.setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,3}"), &Combo1));
     Combo2.setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,2}"), &Combo2));
 }
 
-frmChartOpt::~frmChartOpt() {
-    if (Combo1.lineEdit()) Combo1.lineEdit()->removeEventFilter(m_tasten1.get());
-    if (Combo2.lineEdit()) Combo2.lineEdit()->removeEventFilter(m_tasten2.get());
-}
+frmChartOpt::~frmChartOpt() = default;
 
 void frmChartOpt::layoutControls() {
     auto* haupt = new QVBoxLayout(this);

@@ -78,5 +78,4 @@ private:
     std::unique_ptr<Stand> m_stand;
     bool m_geladen = false;
     bool m_gespeichert = false;
-    std::unique_ptr<QObject> m_tasten1, m_tasten2;
 };

@@ -32,9 +32,19 @@ std::map<std::string, Druckbildmacher>& macher() {
     return m;
 }
 
-std::map<std::string, Druckbildquelle>& quellen() {
-    static std::map<std::string, Druckbildquelle> q;
+struct Quelle {
+    Druckbildquelle stand;
+    std::vector<std::string> bilder;
+};
+
+std::map<std::string, Quelle>& quellen() {
+    static std::map<std::string, Quelle> q;
     return q;
+}
+
+std::map<std::string, Druckbildfenster>& fenster() {
+    static std::map<std::string, Druckbildfenster> f;
+    return f;
 }
 
 template <std::size_t N>
@@ -126,19 +136,33 @@ void DruckbildSchreiben(const draw::Picture& bild, const std::string& name) {
     }
 }
 
-std::string DruckbildStand() {
+Druckbildteile DruckbildTeile(const std::string& bild) {
+    Druckbildteile teile;
     // The person as last scored: the answers changed since make other scores.
-    std::string stand;
+    std::string& punkte = teile[kDruckbildPunkte];
     for (const TypArray* a : {&gTypgesamtsummeJeTyp, &gTypsumme0JeTyp, &gTypsumme1JeTyp, &gTypsumme01JeTyp,
                               &gTypsumme2JeTyp, &gTypsumme3JeTyp, &gTypsumme4JeTyp, &gTypsumme34JeTyp})
-        anhaengen(stand, *a);
-    anhaengen(stand, gAntwortAnzahlJeTyp.flat);
-    for (const std::string& name : gTypbezeichnung) stand += name + '\t';
-    for (const auto& [name, quelle] : quellen()) stand += '\n' + name + '\n' + quelle();
+        anhaengen(punkte, *a);
+    anhaengen(punkte, gAntwortAnzahlJeTyp.flat);
+    std::string& namen = teile[kDruckbildNamen];
+    for (const std::string& name : gTypbezeichnung) namen += name + '\t';
+    for (const auto& [name, quelle] : quellen())
+        if (std::find(quelle.bilder.begin(), quelle.bilder.end(), bild) != quelle.bilder.end())
+            teile[name] = quelle.stand();
+    return teile;
+}
+
+std::string DruckbildStand(const Druckbildteile& teile) {
+    std::string stand;
+    for (const auto& [name, text] : teile) stand += name + '\n' + text + '\n';
     return stand;
 }
 
-void DruckbildquelleEintragen(const std::string& name, Druckbildquelle quelle) { quellen()[name] = std::move(quelle); }
+std::string DruckbildStand(const std::string& bild) { return DruckbildStand(DruckbildTeile(bild)); }
+
+void DruckbildquelleEintragen(const std::string& name, Druckbildquelle quelle, std::vector<std::string> bilder) {
+    quellen()[name] = Quelle{std::move(quelle), std::move(bilder)};
+}
 
 void DruckbildVermerken(const std::string& name, const std::string& datei, int32_t personID, const std::string& stand) {
     vermerke()[name] = Vermerk{datei, personID, stand};
@@ -149,7 +173,7 @@ void DruckbildVergessen(const std::string& name) { vermerke().erase(name); }
 bool DruckbildZeigt(const std::string& name, const std::string& datei, int32_t personID) {
     const auto it = vermerke().find(name);
     if (it == vermerke().end() || it->second.personID != personID || it->second.datei != datei) return false;
-    if (it->second.stand != DruckbildStand()) return false;
+    if (it->second.stand != DruckbildStand(name)) return false;
     return files::FileExists(gAppPath + "\\" + name);
 }
 
@@ -158,4 +182,11 @@ void DruckbildmacherEintragen(const std::string& name, Druckbildmacher m) { mach
 Druckbildmacher DruckbildmacherFuer(const std::string& name) {
     const auto it = macher().find(name);
     return it == macher().end() ? Druckbildmacher{} : it->second;
+}
+
+void DruckbildfensterEintragen(const std::string& name, Druckbildfenster f) { fenster()[name] = std::move(f); }
+
+Druckbildfenster DruckbildfensterFuer(const std::string& name) {
+    const auto it = fenster().find(name);
+    return it == fenster().end() ? Druckbildfenster{} : it->second;
 }

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QSizeF>
@@ -48,16 +50,25 @@ QImage SeiteFuerDruck(double breite, double hoehe, double rand, const std::funct
 // that names the file and the folder.
 void DruckbildSchreiben(const draw::Picture& bild, const std::string& name);
 
-// What a figure is drawn from besides its data file and person, as one text: the person's scores
-// and the type designations of the naming scheme, and what each layer that owns another source
-// enters (the chart options and colours, the symbol picture). Two equal texts draw equal figures.
-std::string DruckbildStand();
-// A layer enters, under a name of its own, a step that describes the present state of its sources.
+// What the picture `bild` is drawn from besides its data file and person, part by part: the
+// person's scores (kDruckbildPunkte), the type designations of the naming scheme (kDruckbildNamen),
+// and what each layer that owns another source of that picture enters under its own name (the chart
+// options for the charts, the symbol and the bar colours for the enneagram). Equal parts draw equal
+// figures; a source the picture is not drawn from never makes it old.
+using Druckbildteile = std::map<std::string, std::string>;
+inline constexpr const char* kDruckbildPunkte = "Punkte";
+inline constexpr const char* kDruckbildNamen = "Namen";
+Druckbildteile DruckbildTeile(const std::string& bild);
+// The parts as one text, which a picture is noted with; of the picture `bild`, as its sources are now.
+std::string DruckbildStand(const Druckbildteile& teile);
+std::string DruckbildStand(const std::string& bild);
+// A layer enters, under a name of its own, a step that describes the present state of its sources,
+// with the pictures drawn from them.
 using Druckbildquelle = std::function<std::string()>;
-void DruckbildquelleEintragen(const std::string& name, Druckbildquelle quelle);
+void DruckbildquelleEintragen(const std::string& name, Druckbildquelle quelle, std::vector<std::string> bilder);
 
 // The data file and person the picture `name` in the data folder shows, and the state of the
-// sources it was drawn from (DruckbildStand() when it was drawn): noted by whoever writes it. The
+// sources it was drawn from (DruckbildStand(name) when it was drawn): noted by whoever writes it. The
 // notes last while the program runs; a file of an earlier run shows nobody known.
 void DruckbildVermerken(const std::string& name, const std::string& datei, int32_t personID, const std::string& stand);
 void DruckbildVergessen(const std::string& name);
@@ -73,3 +84,13 @@ using Druckbildmacher = std::function<void()>;
 void DruckbildmacherEintragen(const std::string& name, Druckbildmacher macher);
 // The maker of that picture, or an empty one.
 Druckbildmacher DruckbildmacherFuer(const std::string& name);
+
+// Windows: the layer of a window that shows a figure enters, under the picture's name, a step that
+// lets the window of that person of that data file (of several, the one activated last) write the
+// picture as it shows it now and note it; false when no such window is open. The report takes a
+// figure from its window first, so that the paper shows what the window shows, whatever changed
+// since the window last wrote its picture.
+using Druckbildfenster = std::function<bool(const std::string& datei, int32_t personID)>;
+void DruckbildfensterEintragen(const std::string& name, Druckbildfenster fenster);
+// The window step of that picture, or an empty one.
+Druckbildfenster DruckbildfensterFuer(const std::string& name);

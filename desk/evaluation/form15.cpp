@@ -103,7 +103,7 @@ void Form15::Form_Load() {
         m_tabelle = Antwortzellen::aktuelle();
         m_tabelle.fuellen(Grid1);
         // What the table was made from: once that changes, the report makes the table anew.
-        m_stand = DruckbildStand();
+        m_stand = DruckbildStand(kBildName);
 
         SetStatusText(LabelTxt(155) + " " + LabelTxt(156), false);
         SSCommand1.setEnabled(false);
@@ -123,7 +123,7 @@ void Form15::nachfuehren() {
         m_tabelle = Antwortzellen::aus(e.auswertung.punkte);
     }
     m_tabelle.fuellen(Grid1);
-    m_stand = DruckbildStand();
+    m_stand = DruckbildStand(kBildName);
     // A choice made in the old table no longer names these numbers.
     m_auswahl = 0;
     SSCommand1.setEnabled(false);

@@ -19,6 +19,10 @@ namespace {
 
 constexpr const char* kBildName = "ZUVEnneagramm.bmp";
 
+// Activations of enneagram windows, counted: the window activated last is the one whose figure the
+// report prints.
+uint64_t g_aktivierungen = 0;
+
 }  // namespace
 
 Form2::Form2() : Form("Form2") {
@@ -48,6 +52,7 @@ Form2::~Form2() { BewertungsbeobachterAustragen(this); }
 void Form2::Form_Load() {
     // The scores of the person the window opens for; the bars are drawn from them from now on.
     m_personID = gAktPersonID;
+    m_datei = gDatenbankName;
     m_antwortstand = ErgebnisfensterAntwortstand(m_personID);
     m_werte = EnneagrammWerte::aktuelle();
     BewertungsbeobachterEintragen(this, [this](int32_t id) {
@@ -71,7 +76,13 @@ void Form2::Form_Load() {
         SSPanel1_Click(0);
     });
     // What the figure was drawn from: once that changes, the report draws the figure anew.
-    m_stand = DruckbildStand();
+    m_gezeichnet = DruckbildTeile(kBildName);
+}
+
+void Form2::gezeichnet(std::initializer_list<const char*> teile) {
+    const Druckbildteile jetzt = DruckbildTeile(kBildName);
+    for (const char* teil : teile)
+        if (const auto it = jetzt.find(teil); it != jetzt.end()) m_gezeichnet[teil] = it->second;
 }
 
 void Form2::nachfuehren() {
@@ -86,7 +97,26 @@ void Form2::nachfuehren() {
         m_werte = EnneagrammWerte::aus(e.auswertung.punkte);
     }
     Picture1.balkenSetzen(Combo1.ListIndex(), m_werte, m_zaehler);
-    m_stand = DruckbildStand();
+    // The program-wide scores are this person's only while it is the current one; otherwise the
+    // scores noted stay older than the figure, and the report draws it anew once it has no window.
+    if (gAktPersonID == m_personID) gezeichnet({kDruckbildPunkte, kBalkenfarben});
+    else gezeichnet({kBalkenfarben});
+}
+
+bool Form2::BildFuerBericht(const std::string& datei, int32_t personID) {
+    Form2* zuletzt = nullptr;
+    for (forms::Form* f : forms::Forms()) {
+        auto* fenster = dynamic_cast<Form2*>(f);
+        if (fenster && fenster->isLoaded() && fenster->m_personID == personID && fenster->m_datei == datei &&
+            (!zuletzt || fenster->m_aktiviert > zuletzt->m_aktiviert))
+            zuletzt = fenster;
+    }
+    if (!zuletzt) return false;
+    // The answers another program stored meanwhile are scored first, as on an activation.
+    zuletzt->nachfuehren();
+    AustauschbildSchreiben(WidgetFuerDruck(zuletzt->Picture1), kBildName);
+    DruckbildVermerken(kBildName, datei, personID, DruckbildStand(zuletzt->m_gezeichnet));
+    return true;
 }
 
 QSize Form2::sizeHint() const {
@@ -97,7 +127,10 @@ QSize Form2::sizeHint() const {
 void Form2::Combo1_Click() { SSPanel1_Click(m_zaehler); }
 
 void Form2::SSPanel1_Click(int) {
-    mitFehlerfalle([this] { Picture1.balkenSetzen(Combo1.ListIndex(), m_werte, m_zaehler); });
+    mitFehlerfalle([this] {
+        Picture1.balkenSetzen(Combo1.ListIndex(), m_werte, m_zaehler);
+        gezeichnet({kBalkenfarben});
+    });
 }
 
 void Form2::SSCommand1_Click() {
@@ -135,11 +168,13 @@ void Form2::Form_Resize() {
 
 void Form2::Form_Activate() {
     // Trapped as every other handler. The clipboard stays as it is: the Edit menu copies the figure.
+    m_aktiviert = ++g_aktivierungen;
     mitFehlerfalle([this] {
         Form_Resize();
         setWindowState(forms::vbMaximized);
         nachfuehren();
-        AustauschbildNachfuehren(Picture1, kBildName, m_personID, m_stand, m_bildFehlerGemeldet, DialogTxt(91));
+        AustauschbildNachfuehren(Picture1, kBildName, m_personID, DruckbildStand(m_gezeichnet), m_bildFehlerGemeldet,
+                                 DialogTxt(91));
         if (hauptfenster()) hauptfenster()->arrangeChildren(gFensterAnzahl == 1 ? 2 : 0);
     });
 }

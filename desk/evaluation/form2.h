@@ -12,6 +12,7 @@
 #include <string>
 
 #include "desk/common/cls_scroll.h"
+#include "desk/common/druckbild.h"
 #include "desk/evaluation/enneagramm_figur.h"
 #include "desk/evaluation/form2_balken.h"
 #include "platform/forms/controls.h"
@@ -56,13 +57,25 @@ public:
     // changed: on activation, for the clipboard, and when a rating of the person is stored.
     void nachfuehren();
 
+    // The enneagram of that person of that data file as the window activated last for it shows it
+    // (its score view, its bars), written as the exchange bitmap and noted; false when no enneagram
+    // window of the person is open.
+    static bool BildFuerBericht(const std::string& datei, int32_t personID);
+
 private:
     clsScroll m_scroll;
     int16_t m_zaehler = 0;  // the bar refresh's loop variable
     EnneagrammWerte m_werte;
     std::string m_antwortstand;  // the answers m_werte were scored from (Antwortstand)
     int32_t m_personID = 0;      // the person whose scores the window shows
+    std::string m_datei;         // the data file the person is in
+    uint64_t m_aktiviert = 0;    // when the window was activated last, in the order of activations
     bool m_bildFehlerGemeldet = false;
-    std::string m_stand;  // the sources of the figure when the window drew it (DruckbildStand)
+    // What the figure shows, part by part as the window took it (DruckbildTeile): the type names and
+    // the symbol when it opened, the scores when it followed the answers last, the bar colours when
+    // it drew its bars last.
+    Druckbildteile m_gezeichnet;
+    // The parts `teile` of the figure as they stand now.
+    void gezeichnet(std::initializer_list<const char*> teile);
     bool m_inResize = false;
 };

@@ -4,6 +4,7 @@
 // either set from one of the scores in a chart series colour or emptied.
 
 #include <cstdint>
+#include <string>
 
 #include "desk/common/globals.h"
 #include "desk/testing/auswertung.h"
@@ -21,7 +22,7 @@ struct EnneagrammWerte {
 
 struct Balken {
     int reihe = 0;      // chart series 1..9 whose colour the bar takes; 0: the bar is emptied
-    double wert = 0.0;  // fill percentage (may exceed 100)
+    double wert = 0.0;  // fill percentage, 0 to 100 for the scores of a test
 };
 
 struct Balkenpaar {
@@ -30,11 +31,19 @@ struct Balkenpaar {
 };
 
 inline constexpr int kAnzahlAnsichten = 8;
+// The statements that count for each type.
+inline constexpr int kAussagenJeTyp = 14;
 
-// View 0..7 of Combo1 for type 1..9. Sums and products are formed as 16-bit integers (error 6
-// beyond); the lower bars show the magnitude of the quotient.
+// View 0..7 of Combo1 for type 1..9, in percent of the largest score the view can show for a type,
+// so that a full bar (100) is every statement of the type at the view's value. Sums and products
+// are formed as 16-bit integers (error 6 beyond); the lower bars show the magnitude.
 Balkenpaar balkenFuer(int ansicht, const EnneagrammWerte& w, int typ);
 
 // The colour of chart series 1..9 from gReihe<n>Rot/Gruen/Blau as it stands now: error 9 outside
 // 1..9, 94 for a Null part.
 int32_t balkenfarbe(int reihe);
+
+// The series colours as one text, the source of the figure's bars that the report's enneagram notes
+// under the name kBalkenfarben; the other chart options do not touch the figure.
+inline constexpr const char* kBalkenfarben = "Balkenfarben";
+std::string BalkenfarbenStand();

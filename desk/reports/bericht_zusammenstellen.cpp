@@ -138,12 +138,18 @@ void frmReport::Command1_Click() {
     }
 }
 
-std::string frmReport::bildMachen(const std::string& bild, const std::string& datei) {
-    const Druckbildmacher macher = DruckbildmacherFuer(bild);
-    if (!macher) return DialogTxt(kKeinBildmacher);
+std::string frmReport::bildBereitstellen(const std::string& bild, const std::string& datei) {
     try {
+        // A window that shows the figure for the person writes it as it shows it: the paper shows
+        // what is on the screen. Else the picture left in the data folder, while it shows the
+        // person as its sources stand now; else one made off screen.
+        if (const Druckbildfenster fenster = DruckbildfensterFuer(bild); fenster && fenster(datei, gAktPersonID))
+            return {};
+        if (DruckbildZeigt(bild, datei, gAktPersonID)) return {};
+        const Druckbildmacher macher = DruckbildmacherFuer(bild);
+        if (!macher) return DialogTxt(kKeinBildmacher);
         macher();
-        DruckbildVermerken(bild, datei, gAktPersonID, DruckbildStand());
+        DruckbildVermerken(bild, datei, gAktPersonID, DruckbildStand(bild));
         return {};
     } catch (const vb::Error& e) {
         DruckbildVergessen(bild);
@@ -248,9 +254,9 @@ void frmReport::zusammenstellen(Lauf& lauf) {
                 mReport->Sections(t.bereich).setSuppress(true);
                 continue;
             }
-            // A chosen figure is printed: one that no window left for this person is made now.
-            std::string grund;
-            if (!DruckbildZeigt(t.bild, datenDatei, gAktPersonID)) grund = bildMachen(t.bild, datenDatei);
+            // A chosen figure is printed: as its window shows it, or made now where no window left
+            // it for this person.
+            std::string grund = bildBereitstellen(t.bild, datenDatei);
             if (grund.empty() && !bildLaden(t.bild)) grund = DialogTxt(kBildUnlesbar);
             if (!grund.empty()) {
                 mReport->Sections(t.bereich).setSuppress(true);

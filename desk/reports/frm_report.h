@@ -73,8 +73,9 @@ private:
     void bildPlatzieren(report::Report& unterbericht, const std::string& bereich, bool zentriert,
                         bool eigeneGroesse = false);
     void bildOderHinweis(report::Report& unterbericht, const std::string& bild, bool eigeneGroesse = false);
-    // Makes a figure of the current person off screen; "" when it was made, else why not.
-    std::string bildMachen(const std::string& bild, const std::string& datei);
+    // The figure of the current person in the data folder, written by its window or made off screen
+    // where the one there does not show the person as now; "" when it is there, else why not.
+    std::string bildBereitstellen(const std::string& bild, const std::string& datei);
     void kopieBereitstellen();
     void kopieSchliessen(bool mitHauptDaten);
 

@@ -19,14 +19,14 @@ inline QWindow* tastaturFenster() {
     return aktiv ? aktiv->windowHandle() : nullptr;
 }
 
-inline void tippe(Qt::Key key) {
+inline void tippe(Qt::Key key, Qt::KeyboardModifiers mit = Qt::NoModifier) {
     QWindow* fenster = tastaturFenster();
-    QTest::keyPress(fenster, key);
+    QTest::keyPress(fenster, key, mit);
     QApplication::processEvents();
     // A window closed by the press hands the keyboard back to the window it stood over.
     QWindow* danach = tastaturFenster();
     if (!danach) danach = fenster->isVisible() || !fenster->transientParent() ? fenster : fenster->transientParent();
-    QTest::keyRelease(danach, key);
+    QTest::keyRelease(danach, key, mit);
     QApplication::processEvents();
 }
 

@@ -215,37 +215,48 @@ TEST_F(ChartOptionsTest, ColoursAndFontsChosenAndThenCancelledAreNotKept) {
     EXPECT_EQ(farbwert(farbvariablen(kHintergrundfarbe)), vb::RGB(9, 8, 7));
 }
 
-TEST_F(ChartOptionsTest, RotationAndElevationTakeDigitsOnly) {
+TEST_F(ChartOptionsTest, RotationAndElevationTakeDigitsOnlyAndSaySoAsAPersonTypes) {
+    // The keys typed on the keyboard into the shown dialog, which Qt hands to its focus widget.
     frmChartOpt& o = forms::Default<frmChartOpt>();
     o.Show();
-    QLineEdit* feld = o.Combo1.lineEdit();
-    feld->setFocus();
+    QApplication::setActiveWindow(&o);
+    o.SSTab1.setTab(5);
     o.Combo1.setText("");
-    forms::SendKey(feld, '4');
-    forms::SendKey(feld, '5');
+    o.Combo1.setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(o.Combo1.isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == &o.Combo1);
+    support::tippe(Qt::Key_4);
+    support::tippe(Qt::Key_5);
     EXPECT_EQ(o.Combo1.Text(), "45");
     EXPECT_TRUE(h().messages().empty());
-    forms::SendKey(feld, 'A');
+    support::tippe(Qt::Key_A);
     EXPECT_EQ(o.Combo1.Text(), "45");
     EXPECT_EQ(h().messages(), std::vector<std::string>{DialogTxt(31)});
-    forms::SendKey(feld, 96 + 7);  // the keypad's 7
+    support::tippe(Qt::Key_7, Qt::KeypadModifier);
     EXPECT_EQ(o.Combo1.Text(), "457");
-    forms::SendKey(feld, '1');  // a fourth digit
+    support::tippe(Qt::Key_1);  // a fourth digit
     EXPECT_EQ(o.Combo1.Text(), "457");
     EXPECT_EQ(h().messages().size(), 2u);
-    forms::SendKey(feld, forms::vbKeyBack);  // a typo can be put right
+    support::tippe(Qt::Key_Backspace);  // a typo can be put right
     EXPECT_EQ(o.Combo1.Text(), "45");
     EXPECT_EQ(h().messages().size(), 2u);
+    // The message has the exclamation icon and the program's title.
+    const auto* meldung = h().last(forms::HostRecord::Kind::MsgBox);
+    ASSERT_NE(meldung, nullptr);
+    EXPECT_EQ(meldung->title, DialogTxt(3));
+    EXPECT_EQ(meldung->style & 0x70, forms::vbExclamation);
     // A pasted text must be digits too.
+    QLineEdit* feld = o.Combo1.lineEdit();
     feld->selectAll();
     feld->insert("1x");
     EXPECT_EQ(o.Combo1.Text(), "45");
 
-    QLineEdit* neigung = o.Combo2.lineEdit();
     o.Combo2.setText("");
-    forms::SendKey(neigung, '8');
-    forms::SendKey(neigung, '5');
-    forms::SendKey(neigung, '5');
+    o.Combo2.setFocus();
+    QApplication::processEvents();
+    support::tippe(Qt::Key_8);
+    support::tippe(Qt::Key_5);
+    support::tippe(Qt::Key_5);
     EXPECT_EQ(o.Combo2.Text(), "85");
     EXPECT_EQ(h().messages().back(), DialogTxt(32));
     // A choice from the list raises no check.

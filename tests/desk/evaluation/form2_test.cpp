@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "desk/common/druckbild.h"
 #include "desk/charts/frm_chart_opt.h"
@@ -81,25 +83,25 @@ TEST(EnneagrammAnsichten, EachViewSetsItsBarsFromItsScoreOrEmptiesThem) {
     const EnneagrammWerte w = werteVon(3, 26, 14, -13, -7, -6, 5, 6);
     auto paar = [&](int ansicht) { return balkenFuer(ansicht, w, 3); };
     EXPECT_EQ(paar(0).oben.reihe, 1);
-    EXPECT_DOUBLE_EQ(paar(0).oben.wert, 40 / 0.52);
+    EXPECT_DOUBLE_EQ(paar(0).oben.wert, 40 / 0.56);
     EXPECT_EQ(paar(0).unten.reihe, 4);
-    EXPECT_DOUBLE_EQ(paar(0).unten.wert, 13 / 0.26);  // a negative sum shows as a positive fill
+    EXPECT_DOUBLE_EQ(paar(0).unten.wert, 13 / 0.28);  // a negative sum shows as a positive fill
     EXPECT_EQ(paar(1).oben.reihe, 2);
-    EXPECT_DOUBLE_EQ(paar(1).oben.wert, 26 / 0.52);
+    EXPECT_DOUBLE_EQ(paar(1).oben.wert, 26 / 0.56);
     EXPECT_EQ(paar(1).unten.reihe, 0);
     EXPECT_EQ(paar(2).oben.reihe, 3);
     EXPECT_DOUBLE_EQ(paar(2).oben.wert, 14 / 0.28);
     EXPECT_EQ(paar(3).oben.reihe, 0);
     EXPECT_EQ(paar(3).unten.reihe, 4);
     EXPECT_EQ(paar(4).oben.reihe, 1);
-    EXPECT_DOUBLE_EQ(paar(4).oben.wert, 24 / 0.52);
+    EXPECT_DOUBLE_EQ(paar(4).oben.wert, 24 / 0.56);
     EXPECT_EQ(paar(5).oben.reihe, 2);
-    EXPECT_DOUBLE_EQ(paar(5).oben.wert, 15 / 0.39);
+    EXPECT_DOUBLE_EQ(paar(5).oben.wert, 15 / 0.42);
     EXPECT_EQ(paar(6).oben.reihe, 0);
     EXPECT_EQ(paar(6).unten.reihe, 3);
     EXPECT_DOUBLE_EQ(paar(6).unten.wert, 7 / 0.14);
     EXPECT_EQ(paar(7).unten.reihe, 5);
-    EXPECT_DOUBLE_EQ(paar(7).unten.wert, 6 / 0.26);
+    EXPECT_DOUBLE_EQ(paar(7).unten.wert, 6 / 0.28);
     // A type without answers: empty bars in every view.
     for (int a = 0; a < kAnzahlAnsichten; ++a) {
         EXPECT_EQ(balkenFuer(a, w, 5).oben.wert, 0.0);
@@ -143,6 +145,47 @@ TEST_F(Enneagramm, OpensWithNamesPersonAndTheCombinedViewInTheStoredSeriesColour
     EXPECT_EQ(f.SSPanel1[0].FloodColor(), vb::RGB(0, 0, 255));
     EXPECT_EQ(f.SSPanel2[0].FloodColor(), vb::RGB(255, 165, 0));
     balkenWie(f, 0, EnneagrammWerte::aktuelle());
+    EXPECT_TRUE(h().messages().empty());
+}
+
+TEST_F(Enneagramm, NoBarPassesAHundredPercentAndATypeFullOfTheViewsValueFillsItsBar) {
+    // Which bars show the value v alone, or the values 3 and 4 together: a type whose 14 statements
+    // all have the value v fills them.
+    struct Voll {
+        int ansicht;
+        bool oben;
+    };
+    const std::map<int, std::vector<Voll>> voll = {{4, {{0, true}, {1, true}, {4, true}}},
+                                                   {3, {{5, true}}},
+                                                   {2, {{2, true}}},
+                                                   {1, {{6, false}}},
+                                                   {0, {{0, false}, {3, false}, {7, false}}}};
+    auto pruefe = [&](const std::string& name, const Bewertung& wert, int gleich) {
+        SCOPED_TRACE(name);
+        waehle(person(name, "Voll", wert));
+        Form2& f = oeffne();
+        for (int a = 0; a < kAnzahlAnsichten; ++a) {
+            f.Combo1.setListIndex(a);
+            for (int k = 0; k < 9; ++k) {
+                EXPECT_LE(f.SSPanel1[k].FloodPercent(), 100) << a << " " << k;
+                EXPECT_LE(f.SSPanel2[k].FloodPercent(), 100) << a << " " << k;
+            }
+        }
+        if (gleich >= 0)
+            for (const Voll& v : voll.at(gleich)) {
+                f.Combo1.setListIndex(v.ansicht);
+                for (int k = 0; k < 9; ++k)
+                    EXPECT_EQ((v.oben ? f.SSPanel1 : f.SSPanel2)[k].FloodPercent(), 100) << v.ansicht << " " << k;
+            }
+        ASSERT_TRUE(forms::Unload(f));
+    };
+    for (int v = 0; v <= 4; ++v)
+        pruefe(
+            "Alle " + std::to_string(v), [v](int, int) { return std::optional<int>(v); }, v);
+    // 55 of 56 points on every type, and answers of every value.
+    pruefe(
+        "Fast", [](int, int n) { return std::optional<int>(n == 0 ? 3 : 4); }, -1);
+    pruefe("Reihum", reihum, -1);
     EXPECT_TRUE(h().messages().empty());
 }
 

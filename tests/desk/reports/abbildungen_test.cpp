@@ -3,6 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "desk/charts/frm_chart_opt.h"
+#include "desk/common/druckbild.h"
+#include "desk/evaluation/form2.h"
 #include "platform/draw/printer.h"
 #include "platform/forms/common_dialog.h"
 #include "pdf_druck.h"
@@ -28,6 +36,36 @@ protected:
             std::filesystem::copy_file(pdf, std::string(ordner) + "/" + name,
                                        std::filesystem::copy_options::overwrite_existing);
         return pdf;
+    }
+    // The enneagram the report window places, as it lies in the data folder once the window built
+    // the report of the print item "Enneagramm".
+    QImage enneagrammGedruckt() {
+        mdi().mnuDruckEnneagramm.Click();
+        frmReport& bericht = forms::Instance<frmReport>();
+        EXPECT_NE(bericht.CrystalReport1.document(), nullptr);
+        EXPECT_TRUE(h().messages().empty()) << h().messages().front();
+        EXPECT_FALSE(bericht.CrystalReport1.ReportSource()->Sections(5).Suppress());
+        forms::Unload(bericht);
+        return QImage(QString::fromStdString(gAppPath + "/ZUVEnneagramm.bmp")).convertToFormat(QImage::Format_RGB32);
+    }
+    // The figure as the window shows it, drawn for the sheet as the window draws its picture.
+    static QImage figur(Form2& f) { return WidgetFuerDruck(f.Picture1).convertToFormat(QImage::Format_RGB32); }
+    // Two pictures of the same figure: the glyphs of the bars' percentages may be smoothed a little
+    // differently once the report has set its texts, a pixel here and there; another view or bar
+    // colour changes thousands.
+    static bool gleicheFigur(const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return false;
+        long anders = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* za = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const auto* zb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int x = 0; x < a.width(); ++x) anders += za[x] != zb[x];
+        }
+        return anders * 1000 < long(a.width()) * a.height();
+    }
+    void nachVorn(forms::Form& f) {
+        mdi().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f.parentWidget()));
+        QApplication::processEvents();
     }
 };
 
@@ -82,4 +120,60 @@ TEST_F(Abbildungen, EveryFigureSwitchedOnIsPrintedSharpAndLosslessWithOrWithoutI
         EXPECT_EQ(figuren, 5);
         h().clearRecords();
     }
+}
+
+TEST_F(Abbildungen, TheReportsEnneagramShowsTheViewItsWindowShowsWhateverChangedInTheChartOptions) {
+    gAktPersonID = person("Sicht", {{{},
+                                     {2, 2, 6, 2, 2},
+                                     {1, 3, 6, 3, 1},
+                                     {0, 0, 2, 2, 10},
+                                     {2, 2, 6, 2, 2},
+                                     {3, 2, 5, 2, 2},
+                                     {2, 2, 6, 2, 2},
+                                     {2, 3, 5, 2, 2},
+                                     {2, 2, 6, 3, 1},
+                                     {4, 4, 4, 4, 4}}});
+    mdi().mnuEnneagramm.Click();
+    Form2* f = dynamic_cast<Form2*>(gEnneagrammFenster.data());
+    ASSERT_NE(f, nullptr);
+    const QImage gesamtansicht = figur(*f);
+    frmChartOpt& optionen = forms::Default<frmChartOpt>();
+
+    // The values 0 and 1 chosen; a chart in front, the chart options changed and confirmed (which
+    // draws that chart anew), the enneagram brought to the front again.
+    f->Combo1.setListIndex(3);
+    mdi().mnuGrafikauswertung.Click();
+    mdi().mnuDiagrammOptions.Click();
+    optionen.Option1[1].setValue(true);
+    optionen.Command1_Click();
+    ASSERT_EQ(mdi().ActiveForm()->Name(), "frmChart");
+    nachVorn(*f);
+    const QImage werte01 = figur(*f);
+    ASSERT_FALSE(gleicheFigur(werte01, gesamtansicht));
+    EXPECT_TRUE(gleicheFigur(enneagrammGedruckt(), werte01));
+
+    // Another view chosen, and a series colour changed and confirmed while the enneagram stays in
+    // front: its bars keep their colours until they are drawn again, and the paper shows them so.
+    f->Combo1.setListIndex(5);
+    const QImage werte3 = figur(*f);
+    EXPECT_TRUE(gleicheFigur(enneagrammGedruckt(), werte3));
+    mdi().mnuDiagrammOptions.Click();
+    h().chooseColor(forms::RGB(200, 30, 30));
+    optionen.Command4_Click(1);
+    optionen.Command1_Click();
+    EXPECT_TRUE(gleicheFigur(figur(*f), werte3));
+    EXPECT_TRUE(gleicheFigur(enneagrammGedruckt(), werte3));
+    f->Combo1.setListIndex(5);  // drawn again: the new colour
+    const QImage neueFarbe = figur(*f);
+    ASSERT_FALSE(gleicheFigur(neueFarbe, werte3));
+    EXPECT_TRUE(gleicheFigur(enneagrammGedruckt(), neueFarbe));
+
+    // The window closed: its last picture is printed as it left it, the chart options changed since
+    // touch no enneagram.
+    ASSERT_TRUE(forms::Unload(*f));
+    mdi().mnuDiagrammOptions.Click();
+    optionen.Option1[0].setValue(true);
+    optionen.Combo1.setText("40");
+    optionen.Command1_Click();
+    EXPECT_TRUE(gleicheFigur(enneagrammGedruckt(), neueFarbe));
 }

@@ -466,14 +466,21 @@ TEST_F(Bericht, AFigureMadeOffScreenIsMadeAgainOnceAnythingItWasDrawnFromChanges
     for (const char* n : namen) report_test::bitmap(path(n), 300, 200);
     for (const QImage& b : bericht()) EXPECT_EQ(b.width(), 300);
 
-    // Each change is followed by a report: the figures drawn from what changed are new.
+    // Each change is followed by a report: the figures drawn from what changed are new, the others
+    // (marked) are placed as they lie.
     auto geaendert = [&](const char* was, std::initializer_list<int> welche) {
         SCOPED_TRACE(was);
+        for (int i = 0; i < 3; ++i)
+            if (std::find(welche.begin(), welche.end(), i) == welche.end()) report_test::bitmap(path(namen[i]), 300, 200);
         const std::vector<QImage> jetzt = bericht();
-        for (int i : welche) EXPECT_TRUE(jetzt[i] != vorher[i]) << namen[i];
+        for (int i = 0; i < 3; ++i)
+            if (std::find(welche.begin(), welche.end(), i) != welche.end())
+                EXPECT_TRUE(jetzt[i] != vorher[i]) << namen[i];
+            else EXPECT_EQ(jetzt[i].width(), 300) << namen[i];
         vorher = jetzt;
     };
-    // 3-D bars chosen and stored in the options dialog, no chart window opened.
+    // 3-D bars chosen and stored in the options dialog, no chart window opened: the enneagram and
+    // the table are not drawn from them.
     forms::Default<frmChartOpt>().Option1[1].setValue(true);
     forms::Instance<frmChartOpt>().Command1_Click();
     geaendert("3-D", {1});
