@@ -32,8 +32,9 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUV_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j$$(nproc)
 
+# A skipped test fails the run (tools/run-tests names the tests skipped on purpose).
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ctest --output-on-failure -j$$(nproc) --timeout 600
+	tools/run-tests $(BUILD) --output-on-failure -j$$(nproc) --timeout 600
 
 run: build
 	@if [ -x $(BUILD)/dist/zuvdesk ]; then cd $(BUILD)/dist && ./zuvdesk; \

@@ -81,10 +81,12 @@ std::string Installationsdatei(const std::string& name) {
 }
 
 std::string EinstellungsdatenbankFuer(const std::string& datenordner) {
+    // The settings are written (the settings window, the report's switches, the chart options):
+    // a database there that the user may not write, or whose journal cannot be made beside it,
+    // would refuse the start. The installation's serves instead, or the user's own copy of it.
     const std::string dort = datenordner + "\\" + kProgrammDBName;
-    const bool schreibbar = ProgrammordnerSchreibbar();
-    if (files::FileExists(dort) && (schreibbar || files::folderWritable(files::resolve(datenordner)))) return dort;
-    if (schreibbar) return files::FileExists(dort) ? dort : programmOrdnerDatei(kProgrammDBName);
+    if (files::fileWritable(files::resolve(dort)) && files::folderWritable(files::resolve(datenordner))) return dort;
+    if (ProgrammordnerSchreibbar()) return programmOrdnerDatei(kProgrammDBName);
     return eigeneKopie(Einstellungsordner(), kProgrammDBName);
 }
 

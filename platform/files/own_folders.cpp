@@ -61,6 +61,12 @@ bool folderWritable(const std::string& folder) {
     return !folder.empty() && isFolder(folder) && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+bool fileWritable(const std::string& file) {
+    struct stat st;
+    return !file.empty() && ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 std::string userConfigFolder(const std::string& program) {
     std::string base = absoluteEnv("XDG_CONFIG_HOME");
     if (base.empty()) base = homeFolder() + "/.config";

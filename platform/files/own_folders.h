@@ -11,6 +11,9 @@ namespace files {
 // True when this process may make and replace files in `folder` (write and search permission, on a
 // file system that is not mounted read-only). A missing folder is not writable.
 bool folderWritable(const std::string& folder);
+// True when this process may write the file (write permission, on a file system that is not
+// mounted read-only). A missing file is not writable.
+bool fileWritable(const std::string& file);
 
 // The desktop's folders for a program's settings and data: $XDG_CONFIG_HOME and $XDG_DATA_HOME
 // (by default ~/.config and ~/.local/share) with the subfolder `program`. A relative value of

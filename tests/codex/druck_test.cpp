@@ -489,7 +489,7 @@ TEST_F(Druck, MoreTopicRowsThanListEntriesStopAtTheList) {
 
 TEST_F(Druck, WithoutAPrinterThePrintGoesIntoAPdfFileThePersonNames) {
     draw::printer().setOutputFileName("");
-    if (draw::printer().hasTarget()) GTEST_SKIP() << "a printer is set up on this machine";
+    ASSERT_FALSE(draw::printer().hasTarget());  // the tests' own print system has no printer
     frmDruckMan& d = manager(0);
     h().answer(forms::vbYes).cancelFile();
     d.Command1_Click();

@@ -12,8 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QPrinterInfo>
-
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -125,10 +123,6 @@ struct Schritt {
 
 class Sperren : public FrameTest {
 protected:
-    void SetUp() override {
-        if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
-        FrameTest::SetUp();
-    }
     std::vector<std::string> nachnamen(const std::string& datei) {
         return support::lines(sqlite(datei, "select nachname from persdat order by personid"));
     }

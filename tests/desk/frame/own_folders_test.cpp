@@ -153,6 +153,97 @@ TEST_F(AdminInstallation, ADataFolderOfTheUsersChoiceTakesTheInstallationsPictur
     EXPECT_TRUE(fs::exists(kartei / "Zweite.ZDB"));
 }
 
+// A settings database the user may not write is not the run's, since the run writes the settings:
+// where the data folder is closed to the user (a read-only mount), the installation's own serves
+// where the user may write the installation, the user's own copy of it where not.
+TEST_F(AdminInstallation, ASettingsDatabaseInADataFolderTheUserMayNotWriteIsNotUsed) {
+    const fs::path kartei = eigen / "Klienten";
+    fs::create_directory(kartei);
+    fs::copy_file(dir / "zuv.sdb", kartei / "zuv.sdb");
+    support::NurLesbareAnsicht karteiGeschlossen(kartei);
+    if (!karteiGeschlossen.fehler().empty())
+        GTEST_SKIP() << "no read-only mount on this machine: " << karteiGeschlossen.fehler();
+    const std::string ini = "[ZUV]\r\nAppPath=" + karteiGeschlossen.pfad().string() + "\r\n";
+    const std::string vorher = support::readFile(kartei / "zuv.sdb");
+    auto einstellungenSpeichern = [] {
+        auto einstellungen = gWorkspace->OpenDatabase(gProgrammDB);
+        einstellungen->Execute("UPDATE Konfiguration SET ZUVSymbolFarbe = 'gelb'");
+        einstellungen->Close();
+    };
+
+    support::writeFile(dir / "Zuv50.ini", ini);
+    h().input("Kartei");
+    ASSERT_TRUE(starte()) << (h().messages().empty() ? "" : h().messages()[0]);
+    EXPECT_EQ(fehler(), std::vector<std::string>{});
+    EXPECT_EQ(gAppPath, karteiGeschlossen.pfad().string());
+    EXPECT_TRUE(files::samePath(gProgrammDB, (dir / "zuv.sdb").string())) << gProgrammDB;
+    EXPECT_NO_THROW(einstellungenSpeichern());
+
+    neuStarten();
+    fs::create_directories(konfig());
+    support::writeFile(konfig() / "Zuv50.ini", ini);
+    if (!geschlossen()) GTEST_SKIP() << "no read-only mount on this machine: " << ansicht->fehler();
+    h().input("Kartei");
+    ASSERT_TRUE(starte()) << (h().messages().empty() ? "" : h().messages()[0]);
+    EXPECT_EQ(fehler(), std::vector<std::string>{});
+    EXPECT_EQ(gAppPath, karteiGeschlossen.pfad().string());
+    EXPECT_EQ(gProgrammDB, (konfig() / "zuv.sdb").string());
+    EXPECT_NO_THROW(einstellungenSpeichern());
+    forms::resetAllWindows();
+    db::DBEngine::instance().reset();
+    EXPECT_EQ(support::readFile(kartei / "zuv.sdb"), vorher);
+}
+
+// The same for a settings database in a data folder of an ordinary account's choice that belongs to
+// another account (copied there by an administrator) and may only be read, or that lies in a
+// folder of another account: the user's own copy serves, and the other one stays as it was.
+TEST_F(AdminInstallation, AnOrdinaryAccountLeavesASettingsDatabaseItMayNotWriteAlone) {
+    support::Konto k;
+    if (const std::string warum = support::zweitesKonto(k); !warum.empty()) GTEST_SKIP() << warum;
+    ::chmod(dir.c_str(), 0755);
+    for (const auto& e : fs::recursive_directory_iterator(dir)) ::chmod(e.path().c_str(), e.is_directory() ? 0755 : 0644);
+    ::chmod(eigen.c_str(), 0755);
+    const fs::path heim = eigen / "heim";
+    const fs::path kartei = heim / "Klienten";
+    fs::create_directories(kartei);
+    fs::create_directories(heim / ".config/zuv");
+    support::writeFile(heim / ".config/zuv/Zuv50.ini", "[ZUV]\r\nAppPath=" + kartei.string() + "\r\n");
+    for (const fs::path& p : {heim, heim / ".config", heim / ".config/zuv", heim / ".config/zuv/Zuv50.ini"})
+        ASSERT_EQ(::chown(p.c_str(), k.uid, k.gid), 0) << p;
+    fs::copy_file(dir / "zuv.sdb", kartei / "zuv.sdb");
+    const std::string vorher = support::readFile(kartei / "zuv.sdb");
+    ::setenv("XDG_CONFIG_HOME", (heim / ".config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (heim / ".local/share").c_str(), 1);
+    h().input("Kartei");
+    auto start = [&] {
+        return support::alsKonto(k, 022, [&] {
+            const bool gestartet = starte();
+            for (const std::string& m : h().messages()) std::fprintf(stderr, "%s\n", m.c_str());
+            if (!gestartet) return 10;
+            if (!h().messages().empty()) return 11;
+            if (gAppPath != kartei.string()) return 12;
+            if (gProgrammDB != (heim / ".config/zuv/zuv.sdb").string()) return 13;
+            auto einstellungen = gWorkspace->OpenDatabase(gProgrammDB);
+            einstellungen->Execute("UPDATE Konfiguration SET ZUVSymbolFarbe = 'gelb'");
+            einstellungen->Close();
+            return 0;
+        });
+    };
+    const char* codes = "10: no start, 11: a message, 12: another data folder, 13: another settings database";
+
+    // The user's folder, root's file.
+    ASSERT_EQ(::chown(kartei.c_str(), k.uid, k.gid), 0);
+    ASSERT_EQ(::chmod((kartei / "zuv.sdb").c_str(), 0644), 0);
+    EXPECT_EQ(start(), 0) << codes;
+    EXPECT_EQ(support::readFile(kartei / "zuv.sdb"), vorher);
+
+    // Root's folder, the user's file: no journal can be made beside it.
+    ASSERT_EQ(::chown(kartei.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chown((kartei / "zuv.sdb").c_str(), k.uid, k.gid), 0);
+    EXPECT_EQ(start(), 0) << codes;
+    EXPECT_EQ(support::readFile(kartei / "zuv.sdb"), vorher);
+}
+
 TEST_F(AdminInstallation, AnInstallationTheUserMayWriteKeepsEverythingInItsOwnFolder) {
     h().input("Kartei");
     ASSERT_TRUE(starte());

@@ -1,7 +1,5 @@
 #include "frame_fixture.h"
 
-#include <QPrinterInfo>
-
 #include <filesystem>
 
 #include "desk/testing/frm_einfuehrung.h"
@@ -11,12 +9,11 @@ using namespace frame_test;
 
 namespace {
 
-// A session on a machine without a printer: the questionnaire and the introduction print into
+// A session without a printer (the tests' own print system has none, whatever the machine has): the questionnaire and the introduction print into
 // what the printer dialog chose, or, with nothing chosen, into a PDF file the program offers.
 class PrintingTest : public FrameTest {
 protected:
     void SetUp() override {
-        if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
         FrameTest::SetUp();
         h().input("Kartei");
         ASSERT_TRUE(starte());

@@ -1,19 +1,18 @@
 #include "bericht_fixture.h"
 
-#include <QPrinterInfo>
-
 #include "pdf_druck.h"
 #include "platform/draw/printer.h"
 #include "platform/forms/common_dialog.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/format.h"
+#include "support/drucksystem.h"
 
 using namespace bericht_test;
 
 namespace {
 
 // Printing from the report window's viewer: through the print dialog onto the printer stand-in,
-// whose choice of a PDF file works on a machine without a printer.
+// whose choice of a PDF file works without a printer (the tests' print system has none).
 class Drucken : public BerichtTest {
 protected:
     void TearDown() override {
@@ -140,7 +139,7 @@ TEST_F(Drucken, SavingAsPdfAsksForTheFileAndAnUnwritableTargetIsReportedInGerman
 }
 
 TEST_F(Drucken, WithoutAPrinterThePrintOffersAPdfFile) {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    ASSERT_EQ(support::druckerNamen(), "");  // the tests' own print system, whatever the machine has
     oeffnen({0});
     host->choosePrinter(forms::PrinterChoice{});
     host->chooseFile(path("Angeboten.pdf"));

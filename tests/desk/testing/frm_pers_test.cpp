@@ -97,6 +97,22 @@ TEST_F(PersonFenster, MissingNameOrOverlongTextStoresNothing) {
     EXPECT_EQ(zeilenAller("persontestergebnis"), 0);
     EXPECT_TRUE(f->Befehl5.isEnabled());
     EXPECT_EQ(shell("sqlite3 '" + path("test.ZDB") + "' 'pragma integrity_check'"), "ok\n");
+
+    // Counted in characters, as the person sees them, where each takes two bytes.
+    std::string umlaute;
+    for (int i = 0; i < 150; ++i) umlaute += i % 2 ? "ö" : "Ä";
+    host->clearRecords();
+    f->Text1[5].setText(umlaute + "ü");
+    f->Befehl5_Click();
+    EXPECT_TRUE(gezeigt("Feld \"" + LabelTxt(164) + "\" ist 151 Zeichen lang"));
+    EXPECT_EQ(personen(), 0);
+    f->Text1[5].setText(umlaute);
+    host->clearRecords();
+    host->answer(forms::vbNo);  // no test now
+    f->Befehl5_Click();
+    EXPECT_FALSE(gezeigt("3163"));
+    ASSERT_EQ(personen(), 1);
+    EXPECT_EQ(shell("sqlite3 '" + path("test.ZDB") + "' 'select land from persdat'"), umlaute + "\n");
 }
 
 TEST_F(PersonFenster, DatesAreTakenAsDayMonthYearOrRefusedWithWhatIsExpected) {

@@ -23,6 +23,22 @@ std::string personXml(const std::function<std::string(int)>& item, const std::st
     return s + "</ZUVRecord>\n";
 }
 
+// A text of `n` characters of two bytes each.
+std::string umlaute(int n) {
+    static const char* const zeichen[] = {"Ä", "ö", "ü", "ß", "É"};
+    std::string s;
+    for (int i = 0; i < n; ++i) s += zeichen[i % 5];
+    return s;
+}
+
+// The person file with `wert` in the element `element`.
+std::string mitWert(const std::string& element, const std::string& wert) {
+    std::string s = personXml([](int) { return "2"; });
+    const std::string auf = "<" + element + ">", zu = "</" + element + ">";
+    const size_t von = s.find(auf) + auf.size();
+    return s.replace(von, s.find(zu) - von, wert);
+}
+
 class XmlImport : public DatenTest {
 protected:
     std::string datei_(const std::string& name, const std::string& inhalt) {
@@ -89,6 +105,33 @@ TEST_F(XmlImport, BadFilesAreRefusedWithAReasonNamingTheElement) {
     EXPECT_NE(grund(personXml([](int n) { return n == 109 ? "-" : "2"; })).find("<Item109> fehlt"), std::string::npos);
     EXPECT_NE(grund(personXml([](int) { return "2"; }, "", "08.03.20266")).find("<Testdatum>"), std::string::npos);
     EXPECT_EQ(personen(), 0);
+}
+
+// Each bound holds at its last value and refuses the first one past it: a rating from 0 to 4,
+// and a text as long as its field in characters, also where each character takes two bytes. What
+// is accepted lands in the file as it was read; what is refused writes nothing.
+TEST_F(XmlImport, EachBoundTakesItsLastValueAndRefusesTheFirstPastIt) {
+    EXPECT_EQ(grund(personXml([](int n) { return n == 1 ? "0" : n == 2 ? "4" : "2"; })), "");
+    EXPECT_NE(grund(personXml([](int n) { return n == 17 ? "5" : "2"; })), "");
+    EXPECT_NE(grund(personXml([](int n) { return n == 17 ? "-1" : "2"; })), "");
+
+    struct Feld {
+        const char* element;
+        const char* spalte;
+        int breite;
+    };
+    for (const Feld& f : {Feld{"Vorname", "Vorname", 150}, Feld{"Nachname", "Nachname", 150},
+                          Feld{"Strasse", "Strasse", 255}, Feld{"PLZOrt", "PLZOrt", 150}, Feld{"Land", "Land", 150},
+                          Feld{"Geburtsdatum", "Geburtstag", 10}, Feld{"Testdatum", "Testdatum", 10}}) {
+        EXPECT_NE(grund(mitWert(f.element, umlaute(f.breite + 1))), "") << f.element;
+        const std::string voll = umlaute(f.breite);
+        ASSERT_EQ(grund(mitWert(f.element, voll)), "") << f.element;
+        const int32_t id = zuvtest::schreibeXmlPerson(*datei, zuvtest::leseXmlPerson(path("p.xml")), tabelle);
+        auto rs = datei->OpenRecordset("select * from persdat where personid = " + std::to_string(id),
+                                       db::RecordsetType::Snapshot);
+        EXPECT_EQ(rs->Fields(f.spalte).Value().toString(), voll);
+    }
+    EXPECT_EQ(personen(), 7);
 }
 
 TEST_F(XmlImport, FirstElementOfANameCountsWhateverTheOrder) {

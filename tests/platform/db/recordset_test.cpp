@@ -105,6 +105,9 @@ TEST_F(Recordsets, ValuesAreCheckedAgainstTheirColumns) {
     EXPECT_EQ(errorOf([&] { (void)n->Fields("nachname").Value().toString(); }), vb::err::InvalidUseOfNull);
     // The checks hold for SQL too.
     EXPECT_EQ(errorOf([&] { d->Execute("update persdat set testdatum = '12345678901'"); }), vb::err::FieldTooSmall);
+    EXPECT_EQ(errorOf([&] { d->Execute("update persdat set testdatum = 'ÄÖÜäöüßÄÖÜß'"); }), vb::err::FieldTooSmall);
+    d->Execute("update persdat set testdatum = 'ÄÖÜäöüßÄÖÜ'");  // 10 characters of 20 bytes
+    EXPECT_EQ(d->OpenRecordset("persdat")->Fields("Testdatum").Value(), Variant("ÄÖÜäöüßÄÖÜ"));
     EXPECT_EQ(errorOf([&] { d->Execute("update persontestergebnis set itemwert = 40000"); }), vb::err::NumericOverflow);
     EXPECT_EQ(errorOf([&] { d->Execute("update persontestergebnis set itemwert = 'x'"); }), vb::err::NumericOverflow);
 }

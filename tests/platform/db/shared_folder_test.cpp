@@ -15,6 +15,7 @@
 
 #include "platform/db/shared_folder.h"
 #include "support/files.h"
+#include "support/konten.h"
 #include "support/sshfs.h"
 
 using namespace db::detail;
@@ -189,6 +190,47 @@ TEST_F(SharedLock, AnEndedProgramsLockIsRemovedAnotherComputersOnlyTakenOver) {
     EXPECT_FALSE(locked());
     EXPECT_EQ(exec(db, "INSERT INTO t VALUES (3)"), SQLITE_OK);
     EXPECT_EQ(one(db, "SELECT group_concat(x) FROM t"), "1,2,3");
+    sqlite3_close(db);
+}
+
+// On a computer of several accounts the program that finds a lock of this computer may not send
+// signals to the holder: a running program of another account keeps its lock, and only the
+// lock of one that ended is removed. The colleague judges the locks of this test's program.
+TEST_F(SharedLock, AnotherAccountsRunningProgramKeepsItsLockAnEndedOnesIsRemoved) {
+    support::Konto kollegin;
+    if (const std::string warum = support::zweitesKonto(kollegin); !warum.empty()) GTEST_SKIP() << warum;
+    ASSERT_EQ(::chmod(dir.path().toStdString().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    auto kolleginSchreibt = [&](int wert) {
+        return support::alsKonto(kollegin, 0, [&] {
+            sqlite3* db = open();
+            sqlite3_busy_timeout(db, 0);
+            const int rc = exec(db, "INSERT INTO t VALUES (" + std::to_string(wert) + ")");
+            sqlite3_close(db);
+            return rc == SQLITE_OK ? 0 : (rc & 0xFF) == SQLITE_BUSY ? 5 : 1;
+        });
+    };
+    auto sperreVon = [&](pid_t pid) {
+        ASSERT_TRUE(letGo());
+        lockOf("", pid, 30);
+        ASSERT_EQ(::chmod((file + ".lock").c_str(), 0777), 0);
+    };
+
+    sperreVon(::getpid());
+    EXPECT_EQ(kolleginSchreibt(2), 5) << "0: the lock of a running program was taken for an ended one's";
+    db::LockHolder h;
+    ASSERT_TRUE(sharedLockHolder(file, h));
+    EXPECT_EQ(h.process, static_cast<long>(::getpid()));
+    ASSERT_TRUE(takeOverSharedLock(file, h));
+
+    const pid_t geendet = support::forkChild();
+    if (geendet == 0) ::_exit(0);
+    support::childEnds(geendet);
+    sperreVon(geendet);
+    EXPECT_EQ(kolleginSchreibt(3), 0) << "5: the lock of an ended program stayed";
+    EXPECT_TRUE(letGo());
+    sqlite3* db = open();
+    EXPECT_EQ(one(db, "SELECT group_concat(x) FROM t"), "1,3");
     sqlite3_close(db);
 }
 

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
 
+#include "support/drucksystem.h"
 #include "support/vb_error.h"
 #include "platform/draw/picture_box.h"
 #include "platform/draw/printer.h"
@@ -217,10 +217,10 @@ TEST(Printer, FailuresRaise482AndNeverHalfPrint) {
     EXPECT_GT(pr.TextHeight("Texthoehe"), 0);
 }
 
-// No CUPS queue on the machine and nothing chosen: each document asks for a PDF file as it
+// No printer (the tests' print system has none) and nothing chosen: each document asks for a PDF file as it
 // starts. Declining prints nothing; an existing file is replaced only when the person agrees.
 TEST(Printer, WithoutAPrinterEachDocumentOffersAPdfFile) {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    ASSERT_EQ(support::druckerNamen(), "");  // the tests' own print system, whatever the machine has
     QTemporaryDir dir;
     forms::ScriptedHostGuard host;
     draw::Printer pr;

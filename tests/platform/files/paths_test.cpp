@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "support/files.h"
+#include "support/konten.h"
 #include "support/vb_error.h"
 #include "platform/files/paths.h"
 #include "platform/vb/error.h"
@@ -105,4 +106,26 @@ TEST_F(Paths, FileCopyReplacesTheTargetAndNeverHarmsTheSource) {
     writeFile(m_dir / "gross.bin", big);
     files::FileCopy(dir() + "/gross.bin", dir() + "/kopie.bin");
     EXPECT_EQ(readFile(m_dir / "kopie.bin"), big);
+}
+
+// A compaction's copy under its hidden name is left over only once its program has ended. In a
+// folder two accounts of one computer share, the colleague's start may not send signals to this
+// account's programs: a copy of one that runs stays, one of one that ended goes.
+TEST_F(Paths, AnotherAccountRemovesOnlyTheCopiesOfProgramsThatEnded) {
+    support::Konto kollegin;
+    if (const std::string warum = support::zweitesKonto(kollegin); !warum.empty()) GTEST_SKIP() << warum;
+    fs::permissions(m_dir, fs::perms::all);
+    const std::string laeuft = files::tempNameBeside(dir() + "/Praxis.ZDB");
+    writeFile(laeuft, "halb kopiert");
+    const pid_t geendet = support::forkChild();
+    if (geendet == 0) ::_exit(0);
+    support::childEnds(geendet);
+    const std::string eigenePid = "-" + std::to_string(::getpid()) + "-";
+    std::string uebrig = laeuft;
+    uebrig.replace(uebrig.rfind(eigenePid), eigenePid.size(), "-" + std::to_string(geendet) + "-");
+    ASSERT_TRUE(files::isTempName(uebrig));
+    writeFile(uebrig, "von einem beendeten Programm");
+    EXPECT_EQ(support::alsKonto(kollegin, 0, [&] { return files::removeStaleTempFiles(dir()); }), 1);
+    EXPECT_TRUE(fs::exists(laeuft));
+    EXPECT_FALSE(fs::exists(uebrig));
 }

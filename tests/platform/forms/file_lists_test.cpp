@@ -16,13 +16,13 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <fstream>
 #include <set>
 
+#include "support/drucksystem.h"
 #include "support/echter_dateidialog.h"
 #include "support/sobald.h"
 
@@ -135,7 +135,7 @@ TEST_F(Datenordner, AFileDialogMadeWithoutTheHostOpensNoFileEither) {
 // The print dialog's button for a PDF file opens the Host's file dialog, which opens nothing in
 // the folder, and the file chosen there becomes the print dialog's target.
 TEST_F(Datenordner, ThePrintDialogsFileButtonChoosesThroughTheHostAndOpensNothing) {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    ASSERT_EQ(support::druckerNamen(), "");  // the tests' own print system, whatever the machine has
     QtHost real;
     Oeffnungen offen(tmp.path());
     const QString pdf = pfad("Ausdruck.pdf");

@@ -11,11 +11,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "support/drucksystem.h"
 #include "support/sobald.h"
 
 using namespace forms;
@@ -87,10 +87,10 @@ TEST(QtHostTest, OpenDialogOffersTheReadOnlyBoxAndReportsIt) {
     EXPECT_EQ(req.filterIndex, 1);
 }
 
-// The real printer dialog on a machine without a printer: it offers printing into a PDF file,
+// The real printer dialog without a printer (the tests' print system has none): it offers printing into a PDF file,
 // and that choice comes back as the file, which the program-wide printer then writes.
 TEST(QtHostTest, PrinterDialogChoosingAPdfFileReachesTheProgramWidePrinter) {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    ASSERT_EQ(support::druckerNamen(), "");  // the tests' own print system, whatever the machine has
     QtHost real;
     QTemporaryDir dir;
     const QString pdf = dir.filePath("fragebogen.pdf");
