@@ -67,15 +67,26 @@ std::string ergebnisAbfrage(const char* ordnung) {
     return "select * from ergebnis  where personid = " + vb::Str(static_cast<long>(gAktPersonID)) + ordnung;
 }
 
-double naehe(int wert, int spitze) {
-    if (spitze > 0) return static_cast<double>(wert) / spitze;
-    if (spitze == 0) return wert == 0 ? 1.0 : -std::numeric_limits<double>::infinity();
-    return 1.0 - (static_cast<double>(spitze) - wert) / -static_cast<double>(spitze);
+int hundertstel(float schwelle) { return static_cast<int>(std::lround(static_cast<double>(schwelle) * 100.0)); }
+
+int gegenHundertstel(const Quotient& q, int hundertstel) {
+    if (q.nenner == 0) return q.zaehler > 0 ? 1 : q.zaehler < 0 ? -1 : 0;
+    const long long links = 100 * q.zaehler, rechts = static_cast<long long>(hundertstel) * q.nenner;
+    return links > rechts ? 1 : links < rechts ? -1 : 0;
 }
 
-bool nahe(int wert, int spitze, double schwelle, bool gleichZaehlt) {
-    const double q = naehe(wert, spitze);
-    return gleichZaehlt ? q >= schwelle : q > schwelle;
+int gegenSchwelle(const Quotient& q, float schwelle) { return gegenHundertstel(q, hundertstel(schwelle)); }
+
+Quotient naehe(int wert, int spitze) {
+    if (spitze > 0) return {wert, spitze};
+    if (spitze == 0) return wert == 0 ? Quotient{1, 1} : Quotient{-1, 0};
+    // 1 - (spitze - wert) / |spitze|, over the top's magnitude.
+    return {static_cast<long long>(wert) - 2LL * spitze, -static_cast<long long>(spitze)};
+}
+
+bool nahe(int wert, int spitze, float schwelle, bool gleichZaehlt) {
+    const int lage = gegenSchwelle(naehe(wert, spitze), schwelle);
+    return gleichZaehlt ? lage >= 0 : lage > 0;
 }
 
 int16_t rangfolgeBilden(const Rangfolge& art, RangListe& rang1, RangListe& rang2, int16_t& spitzenwert) {
@@ -83,7 +94,7 @@ int16_t rangfolgeBilden(const Rangfolge& art, RangListe& rang1, RangListe& rang2
     rs.MoveFirst();
     spitzenwert = rs.Fields(art.feld).Value().toInt();
     const int16_t ersterTyp = rs.Fields("TypNummer").Value().toInt();
-    const double schwelle = gSensitivity1;  // single precision, widened: 0.85 acts as 0.8500000238
+    const float schwelle = gSensitivity1;
     const int spitze = art.betrag ? std::abs(spitzenwert) : spitzenwert;
     // One row per type: the lists hold positions 1 to 9, so a tenth row would have no place.
     for (int z = 1; !rs.Eof() && z <= 9; ++z) {
@@ -127,8 +138,7 @@ void rangfolgenVergleichen() {
                                     gRang2Typsumme34, gSpitzenwertTypsumme34);
     gVergleichLauf = 1;
     for (int t = 1; t <= 9; ++t) {
-        // Kept in single precision: 17 of 20 is not above 0.85.
-        const bool dicht = static_cast<float>(naehe(gTypgesamtsummeJeTyp[t], gSpitzenwertTypgesamtsumme)) > gSensitivity1;
+        const bool dicht = gegenSchwelle(naehe(gTypgesamtsummeJeTyp[t], gSpitzenwertTypgesamtsumme), gSensitivity1) > 0;
         if (dicht) gVergleichTypen[t] = gTypbezeichnung[t];
         else ++gVergleichLauf;
     }
@@ -209,28 +219,35 @@ int zweiterVerbindungstypUrteil(double q) {
 
 // ---------------------------------------------------------------- deviation from the mean
 
-float typsummenMittel(const std::array<int16_t, 10>& gesamt) {
+int16_t typsummenSumme(const std::array<int16_t, 10>& gesamt) {
     int16_t summe = 0;
     for (int t = 1; t <= 9; ++t) summe = summe16(summe, gesamt[t]);
-    return static_cast<float>(static_cast<double>(summe) / 9.0);
+    return summe;
+}
+
+float typsummenMittel(const std::array<int16_t, 10>& gesamt) {
+    return static_cast<float>(static_cast<double>(typsummenSumme(gesamt)) / 9.0);
 }
 
 float typsummenMittel() { return typsummenMittel(gTypgesamtsummeJeTyp); }
 
-int niveauUrteil(float jeAussage) {
-    if (jeAussage < 1.9f) return 304;
-    if (jeAussage <= 2.3f) return 306;
+int niveauUrteil(int summe, int zuordnungen) {
+    if (zuordnungen <= 0) return 0;
+    const Quotient jeZuordnung{summe, zuordnungen};
+    if (gegenHundertstel(jeZuordnung, 190) < 0) return 304;
+    if (gegenHundertstel(jeZuordnung, 230) <= 0) return 306;
     return 305;
 }
 
-int abweichungsKlasse(float gesamt, float mittel) {
-    if (mittel == 0.0f) return 0;
-    // Rounded once from double: taken from the single quotient, 20 against 25 would lie just
-    // inside -0.2 and miss the class its bound gives.
-    const double x = gesamt, m = mittel;
-    const float relativ = static_cast<float>(m > 0.0 ? x / m - 1.0 : (x - m) / std::fabs(m));
-    if (relativ >= gSensitivity2) return 310;
-    if (relativ <= gSensitivity1) return 312;
+Quotient abweichung(int gesamt, int summe) {
+    return {9LL * gesamt - summe, summe < 0 ? -static_cast<long long>(summe) : summe};
+}
+
+int abweichungsKlasse(int gesamt, int summe) {
+    if (summe == 0) return 0;
+    const Quotient relativ = abweichung(gesamt, summe);
+    if (gegenSchwelle(relativ, gSensitivity2) >= 0) return 310;
+    if (gegenSchwelle(relativ, gSensitivity1) <= 0) return 312;
     return 311;
 }
 

@@ -22,15 +22,36 @@ struct Rangfolge {
     bool gleichZaehlt;    // group 2 takes a quotient equal to the threshold (>=)
 };
 
+// ---------------------------------------------------------------- thresholds
+
+// A quotient of two whole numbers, kept as the two: the denominator above 0, or 0 for a quotient
+// beyond every threshold (infinitely far on the side of the numerator's sign).
+struct Quotient {
+    long long zaehler = 0, nenner = 1;
+    bool operator==(const Quotient&) const = default;
+};
+
+// A threshold as the user picked it from a list: the decimal the list shows, in hundredths. The
+// lists offer decimals of at most two places and the window keeps the Single nearest to the one
+// picked, so rounding to hundredths gives back exactly the decimal on view.
+int hundertstel(float schwelle);
+
+// Where a quotient lies against a threshold in hundredths, compared exactly in whole numbers:
+// negative below it, 0 on it, positive above it. Every page and the report compare a ratio with a
+// threshold through this one function, each with its own test (above, or at or above): a ratio
+// equal to the decimal the user picked is equal to it on every page.
+int gegenHundertstel(const Quotient& q, int hundertstel);
+int gegenSchwelle(const Quotient& q, float schwelle);
+
 // How close a score lies to the top score of its ranking, the figure compared with gSensitivity1:
 // 1 minus the score's distance below the top measured in the top's size. For a positive top that
-// is the quotient score / top itself, formed as always (17 of 20 is 0.85); for a negative top the
-// quotient would turn round (-30 of -6 is 5), so the distance is measured against the top's
-// magnitude: -7 behind -6 is 0.83, -30 behind -6 is -3. A top of 0 has no size: only a score
-// equal to it is close (1), every other one lies infinitely far behind.
-double naehe(int wert, int spitze);
+// is the quotient score / top itself (17 of 20 is 0.85); for a negative top the quotient would
+// turn round (-30 of -6 is 5), so the distance is measured against the top's magnitude: -7 behind
+// -6 is 0.83, -30 behind -6 is -3. A top of 0 has no size: only a score equal to it is close (1),
+// every other one lies infinitely far behind.
+Quotient naehe(int wert, int spitze);
 // Whether a score lies close to the top: naehe above the threshold, or at it where `gleichZaehlt`.
-bool nahe(int wert, int spitze, double schwelle, bool gleichZaehlt);
+bool nahe(int wert, int spitze, float schwelle, bool gleichZaehlt);
 
 // Ranks the current person's result rows: the first row gives the top score, group 1 the rows
 // equal to it (position 10 - k for the k-th row), group 2 the following rows close to it by
@@ -125,18 +146,21 @@ inline constexpr int kKeinHinweis = 460;
 
 // ---------------------------------------------------------------- deviation from the mean
 
-// The mean of the nine totals (elements 1 to 9), summed as 16-bit values, in single precision.
+// The sum of the nine totals (elements 1 to 9), added as 16-bit values (error 6 beyond), and their
+// mean in single precision.
+int16_t typsummenSumme(const std::array<int16_t, 10>& gesamt);
 float typsummenMittel(const std::array<int16_t, 10>& gesamt);
 float typsummenMittel();  // of gTypgesamtsummeJeTyp
-// The level of the mean per statement (the mean / 14) as a label text: 304 below 1.9, 306 up to
-// 2.3, 305 above.
-int niveauUrteil(float jeAussage);
-// The class of a type's total against the mean of the nine: 310 at or above gSensitivity2, 312 at
-// or below gSensitivity1, 311 between; a deviation on a bound belongs to the outer class. 0 (no
-// class) when the mean is 0, since no deviation relative to it exists. The deviation is the
-// total's distance from the mean measured in the mean's size, taken in double precision and
-// rounded to single once: total / mean - 1 for a positive mean, (total - mean) / |mean| for a
-// negative one, so that a total above a negative mean lies above it too.
-int abweichungsKlasse(float gesamt, float mittel);
+// The level of the points per rated item-type row (the sum of the totals over the rows rated) as a
+// label text: 304 below 1.9, 306 up to 2.3, 305 above; 0 where no row is rated.
+int niveauUrteil(int summe, int zuordnungen);
+// The class of a type's total against the mean of the nine (the sum / 9): 310 at or above
+// gSensitivity2, 312 at or below gSensitivity1, 311 between; a deviation on a bound belongs to the
+// outer class. 0 (no class) when the mean is 0, since no deviation relative to it exists. The
+// deviation is the total's distance from the mean measured in the mean's size, (9 total - sum) /
+// |sum|: total / mean - 1 for a positive mean, and for a negative one a total above it lies above
+// it too. It is compared with the bounds as the user picked them, exactly.
+Quotient abweichung(int gesamt, int summe);
+int abweichungsKlasse(int gesamt, int summe);
 
 }  // namespace typrang

@@ -151,11 +151,10 @@ Befund befundDerPerson() {
         if (b.gesamtJeTyp[t] == b.gesamt.spitze) ++b.anzahlSpitzeGesamt;
     b.anzahlSpitze34 = static_cast<int16_t>(anzahl(b.summe34.eins));
 
-    // The types near the top total, as page 10 lists them; the measure is kept in single
-    // precision: 17 of 20 is not above 0.85.
+    // The types near the top total, as page 10 lists them: above the threshold, as on page 1.
     b.vergleichLauf = 1;
     for (int t = 1; t <= 9; ++t) {
-        if (static_cast<float>(typrang::naehe(b.gesamtJeTyp[t], b.gesamt.spitze)) > gSensitivity1)
+        if (typrang::gegenSchwelle(typrang::naehe(b.gesamtJeTyp[t], b.gesamt.spitze), gSensitivity1) > 0)
             b.vergleichTypen[t] = gTypbezeichnung[t];
         else ++b.vergleichLauf;
     }
@@ -466,10 +465,11 @@ std::array<Verbindungstyp, 2> verbindungstypen(const Befund& b, int haupt) {
 
 Abweichung abweichung(const Befund& b) {
     Abweichung a;
-    a.mittel = typrang::typsummenMittel(b.gesamtJeTyp);
+    const int16_t summe = typrang::typsummenSumme(b.gesamtJeTyp);
+    a.mittel = static_cast<float>(static_cast<double>(summe) / 9.0);
     a.jeAussage = a.mittel / 14.0f;
-    a.niveau = typrang::niveauUrteil(a.jeAussage);
-    for (int t = 1; t <= 9; ++t) a.klasse[t] = typrang::abweichungsKlasse(b.gesamtJeTyp[t], a.mittel);
+    a.niveau = typrang::niveauUrteil(summe, 126);
+    for (int t = 1; t <= 9; ++t) a.klasse[t] = typrang::abweichungsKlasse(b.gesamtJeTyp[t], summe);
     a.verhaeltnisWahr = a.mittel > 0.0f;
     return a;
 }
