@@ -80,7 +80,7 @@ void rangseiteDrucken(const Rangseite& p) {
 }
 
 const Rangseite& rangseite(int seite) {
-    static const Rangseite kGesamt{{"TypGesamtSumme", " order by typgesamtsumme desc", false, false},
+    static const Rangseite kGesamt{typrang::kNachGesamt,
                                    &gRang1Typgesamtsumme,
                                    &gRang2Typgesamtsumme,
                                    &gSpitzenwertTypgesamtsumme,
@@ -94,7 +94,7 @@ const Rangseite& rangseite(int seite) {
                                    2,
                                    0,
                                    urteil::Wertung::Gesamt};
-    static const Rangseite kSumme4{{"TypSumme4", " order by typsumme4 desc", false, true},
+    static const Rangseite kSumme4{typrang::kNachSumme4,
                                    &gRang1Typsumme4,
                                    &gRang2Typsumme4,
                                    &gSpitzenwertTypsumme4,
@@ -108,7 +108,7 @@ const Rangseite& rangseite(int seite) {
                                    2,
                                    1,
                                    urteil::Wertung::Summe4};
-    static const Rangseite kSumme3{{"TypSumme3", " order by typsumme3 desc", false, true},
+    static const Rangseite kSumme3{typrang::kNachSumme3,
                                    &gRang1Typsumme3,
                                    &gRang2Typsumme3,
                                    &gSpitzenwertTypsumme3,
@@ -122,7 +122,7 @@ const Rangseite& rangseite(int seite) {
                                    2,
                                    1,
                                    urteil::Wertung::Summe3};
-    static const Rangseite kSumme2{{"TypSumme2", " order by typsumme2 desc", false, false},
+    static const Rangseite kSumme2{typrang::kNachSumme2,
                                    &gRang1Typsumme2,
                                    &gRang2Typsumme2,
                                    &gSpitzenwertTypsumme2,
@@ -136,7 +136,7 @@ const Rangseite& rangseite(int seite) {
                                    2,
                                    0,
                                    urteil::Wertung::Summe2};
-    static const Rangseite kSumme1{{"TypSumme1", " order by typsumme1", true, false},
+    static const Rangseite kSumme1{typrang::kNachSumme1,
                                    &gRang1Typsumme1,
                                    &gRang2Typsumme1,
                                    &gSpitzenwertTypsumme1,
@@ -150,7 +150,7 @@ const Rangseite& rangseite(int seite) {
                                    3,
                                    2,
                                    urteil::Wertung::Summe1};
-    static const Rangseite kSumme0{{"TypSumme0", " order by typsumme0", true, false},
+    static const Rangseite kSumme0{typrang::kNachSumme0,
                                    &gRang1Typsumme0,
                                    &gRang2Typsumme0,
                                    &gSpitzenwertTypsumme0,

@@ -8,13 +8,12 @@ using namespace auswertseiten;
 
 
 void ShowResultBySum34() {
-    // The results first: the page's own ranking leaves the shared cursor on its record source.
+    // One read of the person's rows: the page's ranking and its verdict are made of the same.
     const urteil::Befund b = urteil::befundDerPerson();
     gRang2Typsumme34.fill("");
     gRang1Typsumme34.fill("");
     draw::Surface& s = ausgabe();
-    rangfolgeBilden({"TypSumme34", " order by typsumme34 desc", false, true}, gRang1Typsumme34, gRang2Typsumme34,
-                    gSpitzenwertTypsumme34);
+    typrang::rangfolgeAus(typrang::kNachSumme34, b.zeilen, gRang1Typsumme34, gRang2Typsumme34, gSpitzenwertTypsumme34);
     TypnummernErsetzen();
 
     standardStil(s);
@@ -63,8 +62,7 @@ void ShowResultBySum01() {
     gRang2Typsumme01.fill("");
     gRang1Typsumme01.fill("");
     draw::Surface& s = ausgabe();
-    rangfolgeBilden({"TypSumme01", " order by typsumme01", true, false}, gRang1Typsumme01, gRang2Typsumme01,
-                    gSpitzenwertTypsumme01);
+    typrang::rangfolgeAus(typrang::kNachSumme01, b.zeilen, gRang1Typsumme01, gRang2Typsumme01, gSpitzenwertTypsumme01);
     TypnummernErsetzen();
 
     const Schnitt vorher = Schnitt::von(s);

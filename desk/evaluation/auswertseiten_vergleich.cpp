@@ -69,8 +69,8 @@ void ShowResultDeviation(const urteil::Befund& b) {
 }
 
 void ShowResultCompare() {
-    typrang::rangfolgenVergleichen();
     const urteil::Befund b = urteil::befundDerPerson();
+    typrang::rangfolgenVergleichen(b.zeilen);
     const urteil::Vergleich v = urteil::vergleich(b, urteil::Tafel::Fenster);
     draw::Surface& s = ausgabe();
     const Schnitt vorher = Schnitt::von(s);

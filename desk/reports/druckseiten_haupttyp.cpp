@@ -83,9 +83,9 @@ void grundlageNennen(const Seite& s, const urteil::Befund& b, int haupttyp) {
 }  // namespace
 
 void DruckSeiteRangfolgeVergleich() {
-    typrang::rangfolgenVergleichen();
-    TypnummernErsetzen();
     const urteil::Befund b = urteil::befundDerPerson();
+    typrang::rangfolgenVergleichen(b.zeilen);
+    TypnummernErsetzen();
     const urteil::Vergleich v = urteil::vergleich(b, urteil::Tafel::Bericht);
     gRang1Gleich = gRang1GleichWert = b.rang1Gleich ? 1 : 0;
     if (b.rang1Gleich) gRang1GleichWert = 9;

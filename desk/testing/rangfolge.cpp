@@ -1,11 +1,13 @@
 #include "desk/testing/rangfolge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "desk/common/main_window_port.h"
 #include "platform/db/data_control.h"
+#include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
@@ -89,27 +91,93 @@ bool nahe(int wert, int spitze, float schwelle, bool gleichZaehlt) {
     return gleichZaehlt ? lage >= 0 : lage > 0;
 }
 
-int16_t rangfolgeBilden(const Rangfolge& art, RangListe& rang1, RangListe& rang2, int16_t& spitzenwert) {
-    db::Recordset& rs = DatenBinden(HauptDaten(2), gDatenbankName, ergebnisAbfrage(art.ordnung));
-    rs.MoveFirst();
-    spitzenwert = rs.Fields(art.feld).Value().toInt();
-    const int16_t ersterTyp = rs.Fields("TypNummer").Value().toInt();
+namespace {
+
+// A figure of a result row; a Null field counts 0.
+int16_t zahl(db::Recordset& rs, const char* feld) {
+    const vb::Variant v = rs.Fields(feld).Value();
+    return v.isNull() || v.isEmpty() ? int16_t(0) : static_cast<int16_t>(v.toInt());
+}
+
+}  // namespace
+
+std::vector<Ergebniszeile> ergebniszeilen(db::Recordset& rs) {
+    static const char* const kAntworten[5] = {"aw0", "aw1", "aw2", "aw3", "aw4"};
+    std::vector<Ergebniszeile> zeilen;
+    if (rs.RecordCount() != 0) rs.MoveFirst();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Ergebniszeile z;
+        z.typ = zahl(rs, "typnummer");
+        z.gesamt = zahl(rs, "typgesamtsumme");
+        z.summe0 = zahl(rs, "typsumme0");
+        z.summe1 = zahl(rs, "typsumme1");
+        z.summe01 = zahl(rs, "typsumme01");
+        z.summe2 = zahl(rs, "typsumme2");
+        z.summe3 = zahl(rs, "typsumme3");
+        z.summe4 = zahl(rs, "typsumme4");
+        z.summe34 = zahl(rs, "typsumme34");
+        for (int v = 0; v <= 4; ++v) z.antworten[v] = zahl(rs, kAntworten[v]);
+        z.bewertet = zahl(rs, "awgesamt");
+        zeilen.push_back(z);
+    }
+    return zeilen;
+}
+
+std::vector<Ergebniszeile> ergebniszeilenDerPerson() {
+    // Without an order the rows come as stored, which decides the order of equal scores.
+    std::vector<Ergebniszeile> zeilen;
+    if (gDatenbank) {
+        auto rs = gDatenbank->OpenRecordset(ergebnisAbfrage(""), db::RecordsetType::Snapshot);
+        zeilen = ergebniszeilen(*rs);
+    } else {
+        zeilen = ergebniszeilen(DatenBinden(HauptDaten(2), gDatenbankName, ergebnisAbfrage("")));
+    }
+    if (zeilen.empty()) throw vb::Error(vb::err::NoCurrentRecord);
+    return zeilen;
+}
+
+std::vector<Ergebniszeile> geordnet(std::vector<Ergebniszeile> zeilen, const Rangfolge& art) {
+    std::stable_sort(zeilen.begin(), zeilen.end(), [&art](const Ergebniszeile& a, const Ergebniszeile& b) {
+        return art.absteigend ? a.*art.spalte > b.*art.spalte : a.*art.spalte < b.*art.spalte;
+    });
+    return zeilen;
+}
+
+int16_t rangfolgeGehen(const Rangfolge& art, const std::vector<Ergebniszeile>& zeilen, RangListe& rang1, RangListe& rang2,
+                       int16_t& spitzenwert) {
+    if (zeilen.empty()) throw vb::Error(vb::err::NoCurrentRecord);
+    spitzenwert = zeilen.front().*art.spalte;
     const float schwelle = gSensitivity1;
     const int spitze = art.betrag ? std::abs(spitzenwert) : spitzenwert;
     // One row per type: the lists hold positions 1 to 9, so a tenth row would have no place.
-    for (int z = 1; !rs.Eof() && z <= 9; ++z) {
-        const int16_t roh = rs.Fields(art.feld).Value().toInt();
+    for (size_t k = 0; k < zeilen.size() && k < 9; ++k) {
+        const int z = static_cast<int>(k) + 1;
+        const int roh = zeilen[k].*art.spalte;
         const int wert = art.betrag ? std::abs(roh) : roh;
-        const std::string typ = vb::Str(static_cast<int>(rs.Fields("TypNummer").Value().toInt()));
+        const std::string typ = vb::Str(static_cast<int>(zeilen[k].typ));
         if (wert == spitze) {
             rang1[10 - z] = typ;
         } else {
             if (!nahe(wert, spitze, schwelle, art.gleichZaehlt)) break;
             rang2[10 - z] = typ;
         }
-        rs.MoveNext();
     }
-    return ersterTyp;
+    return zeilen.front().typ;
+}
+
+int16_t rangfolgeAus(const Rangfolge& art, const std::vector<Ergebniszeile>& gespeichert, RangListe& rang1,
+                     RangListe& rang2, int16_t& spitzenwert) {
+    return rangfolgeGehen(art, geordnet(gespeichert, art), rang1, rang2, spitzenwert);
+}
+
+int16_t rangfolgeBilden(const Rangfolge& art, RangListe& rang1, RangListe& rang2, int16_t& spitzenwert,
+                        std::vector<Ergebniszeile>* zeilen) {
+    db::Recordset& rs = DatenBinden(HauptDaten(2), gDatenbankName, ergebnisAbfrage(art.ordnung));
+    rs.MoveFirst();
+    const std::vector<Ergebniszeile> gelesen = ergebniszeilen(rs);
+    const int16_t erster = rangfolgeGehen(art, gelesen, rang1, rang2, spitzenwert);
+    if (zeilen) *zeilen = gelesen;
+    return erster;
 }
 
 int16_t summe16(int a, int b) {
@@ -125,24 +193,26 @@ int16_t anzahlSpitzeGesamt() {
     return n;
 }
 
-void rangfolgenVergleichen() {
+bool naheDerSpitze(int gesamt, int spitze, float schwelle) { return gegenSchwelle(naehe(gesamt, spitze), schwelle) > 0; }
+
+void rangfolgenVergleichen(const std::vector<Ergebniszeile>& zeilen) {
     gRang2Typgesamtsumme.fill("");
     gRang1Typgesamtsumme.fill("");
     gRang2Typsumme34.fill("");
     gRang1Typsumme34.fill("");
     gVergleichTypen.fill("");
-    rangfolgeBilden({"TypGesamtSumme", " order by typgesamtsumme desc", false, false}, gRang1Typgesamtsumme,
-                    gRang2Typgesamtsumme, gSpitzenwertTypgesamtsumme);
+    rangfolgeAus(kNachGesamt, zeilen, gRang1Typgesamtsumme, gRang2Typgesamtsumme, gSpitzenwertTypgesamtsumme);
     gAnzahlRang1 = anzahlSpitzeGesamt();
-    gVergleichTyp = rangfolgeBilden({"TypSumme34", " order by typsumme34 desc", false, true}, gRang1Typsumme34,
-                                    gRang2Typsumme34, gSpitzenwertTypsumme34);
+    gVergleichTyp = rangfolgeAus(kNachSumme34, zeilen, gRang1Typsumme34, gRang2Typsumme34, gSpitzenwertTypsumme34);
     gVergleichLauf = 1;
     for (int t = 1; t <= 9; ++t) {
-        const bool dicht = gegenSchwelle(naehe(gTypgesamtsummeJeTyp[t], gSpitzenwertTypgesamtsumme), gSensitivity1) > 0;
-        if (dicht) gVergleichTypen[t] = gTypbezeichnung[t];
+        if (naheDerSpitze(gTypgesamtsummeJeTyp[t], gSpitzenwertTypgesamtsumme, gSensitivity1))
+            gVergleichTypen[t] = gTypbezeichnung[t];
         else ++gVergleichLauf;
     }
 }
+
+void rangfolgenVergleichen() { rangfolgenVergleichen(ergebniszeilenDerPerson()); }
 
 // ---------------------------------------------------------------- main type
 

@@ -1,26 +1,59 @@
 #pragma once
 
 // The rankings and comparisons of the current person that the evaluation pages and the printed
-// report both make: the walk of one score column through the person's result rows (main window's
-// cursor Data2) into a top group and a close group, the list texts of the groups, the main type
-// with its wings and connected types, and the deviation
-// of the type totals from their mean. One routine each, so screen and paper never disagree.
+// report both make: the walk of one score column through the person's result rows into a top
+// group and a close group, the list texts of the groups, the main type with its wings and
+// connected types, and the deviation of the type totals from their mean. One routine each, so
+// screen and paper never disagree.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "desk/common/globals.h"
 
+namespace db {
+class Recordset;
+}
+
 namespace typrang {
+
+// A result row of the person as the scoring wrote it: its type, its scores and how often each
+// rating 0..4 was given, and how many of its item-type rows are rated.
+struct Ergebniszeile {
+    int16_t typ = 0;
+    int16_t gesamt = 0, summe0 = 0, summe1 = 0, summe01 = 0, summe2 = 0, summe3 = 0, summe4 = 0, summe34 = 0;
+    std::array<int16_t, 5> antworten{};
+    int16_t bewertet = 0;
+};
+// The rows of a record source in its order; a Null field counts 0.
+std::vector<Ergebniszeile> ergebniszeilen(db::Recordset& rs);
+// The current person's result rows in the order they are stored: one read, from which a page makes
+// every ranking it needs, ordered as the data file orders them. 3021 when the person has none.
+std::vector<Ergebniszeile> ergebniszeilenDerPerson();
 
 // How one ranking walks the person's result rows.
 struct Rangfolge {
-    const char* feld;     // score column read from each row
-    const char* ordnung;  // the end of the record source (" order by ...")
-    bool betrag;          // compare magnitudes (the ascending rankings of the low ratings)
-    bool gleichZaehlt;    // group 2 takes a quotient equal to the threshold (>=)
+    int16_t Ergebniszeile::*spalte;  // the score ranked
+    const char* ordnung;             // the end of the record source (" order by ...")
+    bool absteigend;                 // the record source orders the highest score first
+    bool betrag;                     // compare magnitudes (the ascending rankings of the low ratings)
+    bool gleichZaehlt;               // group 2 takes a quotient equal to the threshold (>=)
 };
+// The eight rankings of the pages.
+inline constexpr Rangfolge kNachGesamt{&Ergebniszeile::gesamt, " order by typgesamtsumme desc", true, false, false};
+inline constexpr Rangfolge kNachSumme4{&Ergebniszeile::summe4, " order by typsumme4 desc", true, false, true};
+inline constexpr Rangfolge kNachSumme3{&Ergebniszeile::summe3, " order by typsumme3 desc", true, false, true};
+inline constexpr Rangfolge kNachSumme34{&Ergebniszeile::summe34, " order by typsumme34 desc", true, false, true};
+inline constexpr Rangfolge kNachSumme2{&Ergebniszeile::summe2, " order by typsumme2 desc", true, false, false};
+inline constexpr Rangfolge kNachSumme1{&Ergebniszeile::summe1, " order by typsumme1", false, true, false};
+inline constexpr Rangfolge kNachSumme0{&Ergebniszeile::summe0, " order by typsumme0", false, true, false};
+inline constexpr Rangfolge kNachSumme01{&Ergebniszeile::summe01, " order by typsumme01", false, true, false};
+
+// The rows in a ranking's order as the data file orders them for its record source: by the score,
+// rows of equal score in the order they are stored.
+std::vector<Ergebniszeile> geordnet(std::vector<Ergebniszeile> zeilen, const Rangfolge& art);
 
 // ---------------------------------------------------------------- thresholds
 
@@ -53,11 +86,19 @@ Quotient naehe(int wert, int spitze);
 // Whether a score lies close to the top: naehe above the threshold, or at it where `gleichZaehlt`.
 bool nahe(int wert, int spitze, float schwelle, bool gleichZaehlt);
 
-// Ranks the current person's result rows: the first row gives the top score, group 1 the rows
-// equal to it (position 10 - k for the k-th row), group 2 the following rows close to it by
-// naehe and gSensitivity1; the walk ends at the first row that is in neither. Returns the
-// TypNummer of the first row. 3021 when the person has no result rows.
-int16_t rangfolgeBilden(const Rangfolge& art, RangListe& rang1, RangListe& rang2, int16_t& spitzenwert);
+// Ranks result rows given in the ranking's order: the first row gives the top score, group 1 the
+// rows equal to it (position 10 - k for the k-th row), group 2 the following rows close to it by
+// naehe and gSensitivity1; the walk ends at the first row that is in neither. Returns the TypNummer
+// of the first row. 3021 when there is no row.
+int16_t rangfolgeGehen(const Rangfolge& art, const std::vector<Ergebniszeile>& zeilen, RangListe& rang1, RangListe& rang2,
+                       int16_t& spitzenwert);
+// The walk over rows given in the order they are stored, put into the ranking's order first.
+int16_t rangfolgeAus(const Rangfolge& art, const std::vector<Ergebniszeile>& gespeichert, RangListe& rang1,
+                     RangListe& rang2, int16_t& spitzenwert);
+// The same walk over the current person's rows read in the ranking's order through the main
+// window's cursor Data2, which keeps the record source; `zeilen` takes the rows read.
+int16_t rangfolgeBilden(const Rangfolge& art, RangListe& rang1, RangListe& rang2, int16_t& spitzenwert,
+                        std::vector<Ergebniszeile>* zeilen = nullptr);
 
 // The record source of a ranking: "select * from ergebnis  where personid = " & Str(id) & ordnung.
 std::string ergebnisAbfrage(const char* ordnung);
@@ -85,12 +126,17 @@ int16_t summe16(int a, int b);
 // The number of types whose total equals gSpitzenwertTypgesamtsumme.
 int16_t anzahlSpitzeGesamt();
 
-// The ranking by total and the ranking by the ratings 3 and 4 set side by side: both pairs of
-// group lists and gVergleichTypen emptied, the walk by total (close: quotient above the
-// threshold), gAnzahlRang1, the walk by 3 and 4 (close: at or above) with its first type in
-// gVergleichTyp; then gVergleichTypen(t) holds the designation of each type whose total lies close
-// to the top total (naehe above gSensitivity1, taken in single precision), and gVergleichLauf is 1
-// plus the number of the others. The lists still hold type numbers.
+// Whether a total lies near the top total, as page 10 lists the types: above the threshold, as on
+// page 1, or at a top of 0.
+bool naheDerSpitze(int gesamt, int spitze, float schwelle);
+
+// The ranking by total and the ranking by the ratings 3 and 4 set side by side, from the person's
+// rows as stored: both pairs of group lists and gVergleichTypen emptied, the walk by total (close:
+// quotient above the threshold), gAnzahlRang1, the walk by 3 and 4 (close: at or above) with its
+// first type in gVergleichTyp; then gVergleichTypen(t) holds the designation of each type whose
+// total lies near the top total, and gVergleichLauf is 1 plus the number of the others. The lists
+// still hold type numbers. Without rows: the person's rows read first.
+void rangfolgenVergleichen(const std::vector<Ergebniszeile>& zeilen);
 void rangfolgenVergleichen();
 
 // The label text a ranking page by one rating value shows in place of its top group when nobody

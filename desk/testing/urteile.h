@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "desk/common/globals.h"
+#include "desk/testing/rangfolge.h"
 
 namespace urteil {
 
@@ -35,14 +36,20 @@ struct Befund {
     // of ratings 0 and 1, and how often each rating 0..4 was given.
     std::array<int16_t, 10> gesamtJeTyp{}, summe34JeTyp{}, niedrigJeTyp{};
     std::array<std::array<int16_t, 5>, 10> antwortenJeTyp{};
-    int beantwortet = kAussagen;  // statements rated, of kAussagen
-    static constexpr int kAussagen = 109;
+    std::array<int16_t, 10> bewertetJeTyp{};  // item-type rows rated, of 14 per type
+    int zuordnungen = kZuordnungen;           // item-type rows rated in all, of kZuordnungen
+    int beantwortet = kAussagen;              // statements rated, of kAussagen
+    static constexpr int kAussagen = 109, kZuordnungen = 126;
+    // The result rows the figures come from, in the order they are stored.
+    std::vector<typrang::Ergebniszeile> zeilen;
     bool vollstaendig() const { return beantwortet >= kAussagen; }
 };
 
-// The current person's results, ranked anew from its result rows (through the main window's
-// cursor Data2) and its scores. 3021 when the person has no result rows.
+// The current person's results, ranked anew from one read of its result rows. 3021 when the
+// person has no result rows.
 Befund befundDerPerson();
+// The results of result rows given in the order they are stored; every statement counts as rated.
+Befund befundAus(std::vector<typrang::Ergebniszeile> zeilen);
 // The number of statements the current person rated (a statement counts once, however many types
 // it counts for).
 int beantworteteAussagen();
