@@ -24,15 +24,18 @@ struct Rangseite {
     urteil::Wertung wertung;               // the score the page ranks by
 };
 
-void gruppenBilden(const Rangseite& p) {
+// The page's two lists, emptied first; returns the statements rated, as its rows give them.
+int gruppenBilden(const Rangseite& p) {
     p.rang2->fill("");
     p.rang1->fill("");
-    rangfolgeBilden(p.rangfolge, *p.rang1, *p.rang2, *p.spitzenwert);
+    std::vector<typrang::Ergebniszeile> zeilen;
+    rangfolgeBilden(p.rangfolge, *p.rang1, *p.rang2, *p.spitzenwert, &zeilen);
+    return urteil::beantwortetIn(zeilen);
 }
 
 void rangseiteDrucken(const Rangseite& p) {
     draw::Surface& s = ausgabe();
-    gruppenBilden(p);
+    const int beantwortet = gruppenBilden(p);
     TypnummernErsetzen();
 
     if (p.standardVorTitel) standardStil(s);
@@ -40,7 +43,7 @@ void rangseiteDrucken(const Rangseite& p) {
     s.setFontBold(true);
     s.Print({draw::Tab(2), LabelTxt(p.titel)});
     s.setFontBold(fett);
-    s.Print();
+    unterDemTitel(s, beantwortet);
     s.Print({draw::Tab(2), LabelTxt(p.zweiteZeile)});
     s.Print({draw::Tab(2), LabelTxt(p.spitzenZeile) + " "}, draw::LineEnd::Open);
     extraStil(s);

@@ -20,7 +20,7 @@ void ShowResultBySum34() {
     s.setFontBold(true);
     s.Print({draw::Tab(2), LabelTxt(385)});
     s.setFontBold(false);
-    s.Print();
+    unterDemTitel(s, b.beantwortet);
     s.Print({draw::Tab(2), LabelTxt(386)});
     s.Print({draw::Tab(2), LabelTxt(281) + " "}, draw::LineEnd::Open);
     extraStil(s);
@@ -52,7 +52,6 @@ void ShowResultBySum34() {
     s.setFontItalic(true);
     s.setFontBold(true);
     saetzeDrucken(s, urteil::schlussSumme34(b));
-    saetzeDrucken(s, urteil::unvollstaendig(b));
     s.setFontItalic(false);
     s.setFontBold(false);
 }
@@ -69,7 +68,7 @@ void ShowResultBySum01() {
     s.setFontBold(true);
     s.Print({draw::Tab(2), LabelTxt(297)});
     s.setFontBold(vorher.fett);
-    s.Print();
+    unterDemTitel(s, b.beantwortet);
     s.Print({draw::Tab(2), LabelTxt(298)});
     s.Print({draw::Tab(2), LabelTxt(289) + " "}, draw::LineEnd::Open);
     extraStil(s);
@@ -90,7 +89,6 @@ void ShowResultBySum01() {
     s.setFontBold(true);
     s.setFontItalic(true);
     saetzeDrucken(s, urteil::schlussSumme01(b));
-    saetzeDrucken(s, urteil::unvollstaendig(b));
     vorher.zurueck(s);
 
     s.Print();

@@ -17,18 +17,22 @@ std::string alleNeun(const RangListe& l, bool rechtsKuerzen = false) {
     return vb::LTrim(typrang::alleNeun(l, rechtsKuerzen));
 }
 
-// A page's ranking into its two lists, emptied first; afterwards they hold designations.
-void rangfolge(const typrang::Rangfolge& art, RangListe& rang1, RangListe& rang2, int16_t& spitzenwert) {
+// A page's ranking into its two lists, emptied first; afterwards they hold designations. Returns
+// the statements rated, as the rows give them.
+int rangfolge(const typrang::Rangfolge& art, RangListe& rang1, RangListe& rang2, int16_t& spitzenwert) {
     rang2.fill("");
     rang1.fill("");
-    typrang::rangfolgeBilden(art, rang1, rang2, spitzenwert);
+    std::vector<typrang::Ergebniszeile> zeilen;
+    typrang::rangfolgeBilden(art, rang1, rang2, spitzenwert, &zeilen);
     TypnummernErsetzen();
+    return urteil::beantwortetIn(zeilen);
 }
 
-// Lines 1 to 7 of a ranking page: its title and two texts, the top score and the note under it.
-void kopf(const Seite& s, int titel, int text1, int text2, int16_t spitzenwert) {
+// Lines 1 to 7 of a ranking page: its title, the note of an unfinished test under it, two texts,
+// the top score and the note under it.
+void kopf(const Seite& s, int titel, int beantwortet, int text1, int text2, int16_t spitzenwert) {
     s.label(1, titel, kFormatUeberschrift);
-    s.leer(2);
+    druckseiten::unterDemTitel(s, beantwortet);
     s.label(3, text1);
     s.label(4, text2);
     s.zeile(5, vb::Str(static_cast<int>(spitzenwert)), kFormatH1);
@@ -77,11 +81,11 @@ struct Rangseite {
 };
 
 void rangseite(const Rangseite& p) {
-    rangfolge(p.art, *p.rang1, *p.rang2, *p.spitzenwert);
+    const int beantwortet = rangfolge(p.art, *p.rang1, *p.rang2, *p.spitzenwert);
 
     const Seite s(p.seite);
     if (p.zeileNull) s.leer(0);
-    kopf(s, p.titel, p.text1, p.text2, *p.spitzenwert);
+    kopf(s, p.titel, beantwortet, p.text1, p.text2, *p.spitzenwert);
     const int listeZeile = p.trennlinie == 8 ? 9 : 13;
     s.trennlinie(p.trennlinie);
     // A top group always holds its first-ranked type; page 9 writes its line only then.
@@ -137,14 +141,12 @@ void DruckSeiteRangfolgeTypsumme34() {
     aus(b, typrang::kNachSumme34, gRang1Typsumme34, gRang2Typsumme34, gSpitzenwertTypsumme34);
 
     const Seite s(10);
-    kopf(s, 385, 386, 281, gSpitzenwertTypsumme34);
+    kopf(s, 385, b.beantwortet, 386, 281, gSpitzenwertTypsumme34);
     // Nobody gave a 3 or a 4: the nine types tie at 0 and none stands first by them.
     s.eingerahmt(8, urteil::keinerMitWert(b, urteil::Wertung::Summe34) ? LabelTxt(typrang::kKeinerMitDiesemWert)
                                                                        : alleNeun(gRang1Typsumme34, true));
     s.leer(11);
-    // An unfinished test says so between the top group and the close group.
-    if (b.vollstaendig()) s.leer(12);
-    else s.zeile(12, urteil::unvollstaendigText(b.beantwortet), kFormatH2);
+    s.leer(12);
     s.label(13, 387);
     s.label(14, 283);
     naheGruppe(s, 15, alleNeun(gRang2Typsumme34), typrang::alleLeer(gRang2Typsumme34), true);
@@ -160,12 +162,11 @@ void DruckSeiteRangfolgeTypsumme01() {
     aus(b, typrang::kNachSumme01, gRang1Typsumme01, gRang2Typsumme01, gSpitzenwertTypsumme01);
 
     const Seite s(14);
-    kopf(s, 297, 298, 289, gSpitzenwertTypsumme01);
+    kopf(s, 297, b.beantwortet, 298, 289, gSpitzenwertTypsumme01);
     // Nobody gave a 0 or a 1: the nine types tie at 0 and none stands first by them.
     s.eingerahmt(8, urteil::keinerMitWert(b, urteil::Wertung::Summe01) ? LabelTxt(typrang::kKeinerMitDiesemWert)
                                                                        : liste(gRang1Typsumme01));
     s.leer(11);
-    if (!b.vollstaendig()) s.zeile(12, urteil::unvollstaendigText(b.beantwortet), kFormatH2);
     druckseiten::saetzeSchreiben(s, 13, urteil::schlussSumme01(b));
 
     s.leer(21);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "desk/common/main_window_port.h"
+#include "desk/testing/antwortstatistik.h"
 #include "desk/testing/rangfolge.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -112,6 +113,16 @@ int beantworteteAussagen() {
     return static_cast<int>(bewertet.size());
 }
 
+int beantwortetBei(int zuordnungen) {
+    return zuordnungen >= Befund::kZuordnungen ? Befund::kAussagen : beantworteteAussagen();
+}
+
+int beantwortetIn(const std::vector<typrang::Ergebniszeile>& zeilen) {
+    int zuordnungen = 0;
+    for (const typrang::Ergebniszeile& z : zeilen) zuordnungen += z.bewertet;
+    return beantwortetBei(zuordnungen);
+}
+
 Befund befundAus(std::vector<typrang::Ergebniszeile> zeilen) {
     Befund b;
     rangieren(typrang::kNachGesamt, zeilen, b.gesamt);
@@ -170,8 +181,7 @@ Befund befundAus(std::vector<typrang::Ergebniszeile> zeilen) {
 
 Befund befundDerPerson() {
     Befund b = befundAus(typrang::ergebniszeilenDerPerson());
-    // Every item-type row rated answers every statement; otherwise the statements are counted.
-    b.beantwortet = b.zuordnungen >= Befund::kZuordnungen ? Befund::kAussagen : beantworteteAussagen();
+    b.beantwortet = beantwortetBei(b.zuordnungen);
     return b;
 }
 
@@ -212,10 +222,6 @@ std::string unvollstaendigText(int beantwortet) {
     return LabelTxt(kBewertetErst) + " " + std::to_string(beantwortet) + " " + LabelTxt(kVonAussagen);
 }
 
-Saetze unvollstaendig(const Befund& b) {
-    if (b.vollstaendig()) return {};
-    return {{Satz::Wortlaut, 0, unvollstaendigText(b.beantwortet)}};
-}
 
 Saetze schlussSumme34(const Befund& b) {
     const Merkmale m = merkmale(b);
@@ -462,9 +468,17 @@ Abweichung abweichung(const Befund& b) {
     Abweichung a;
     const int16_t summe = typrang::typsummenSumme(b.gesamtJeTyp);
     a.mittel = static_cast<float>(static_cast<double>(summe) / 9.0);
-    a.jeAussage = a.mittel / 14.0f;
-    a.niveau = typrang::niveauUrteil(summe, 126);
-    for (int t = 1; t <= 9; ++t) a.klasse[t] = typrang::abweichungsKlasse(b.gesamtJeTyp[t], summe);
+    // The points per row as the rows rated give them: a test of ratings 4 alone is rated high,
+    // however few of them there are.
+    if (b.zuordnungen > 0) {
+        a.jeAussage = static_cast<float>(static_cast<double>(summe) / b.zuordnungen);
+        a.niveau = typrang::niveauUrteil(summe, b.zuordnungen);
+    } else {
+        a.niveau = antwortstatistik::kNichtBewertet;
+    }
+    for (int t = 1; t <= 9; ++t)
+        a.klasse[t] = b.bewertetJeTyp[t] > 0 ? typrang::abweichungsKlasse(b.gesamtJeTyp[t], summe)
+                                             : antwortstatistik::kNichtBewertet;
     a.verhaeltnisWahr = a.mittel > 0.0f;
     return a;
 }
