@@ -58,8 +58,7 @@ void ShowResultMainType(const urteil::Befund& b) {
     s.setFontBold(true);
     s.Print({draw::Tab(2), LabelTxt(260)});
     s.setFontBold(vorher.fett);
-    s.Print();
-    saetzeDrucken(s, urteil::unvollstaendig(b));
+    unterDemTitel(s, b.beantwortet);
     grundlageNennen(s, b, haupttyp, vorher);
     gHaupttyp = static_cast<int16_t>(haupttyp);
     const urteil::Fluegel f = urteil::fluegel(b, haupttyp);
@@ -127,8 +126,7 @@ void ShowResultConnectedTypes(const urteil::Befund& b) {
     s.setFontBold(true);
     s.Print({draw::Tab(2), LabelTxt(346)});
     s.setFontBold(vorher.fett);
-    s.Print();
-    saetzeDrucken(s, urteil::unvollstaendig(b));
+    unterDemTitel(s, b.beantwortet);
     grundlageNennen(s, b, haupttyp, vorher);
 
     // The lines of one connected type, its note in bold italic under the heading `hinweis`.

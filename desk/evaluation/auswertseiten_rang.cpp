@@ -24,15 +24,18 @@ struct Rangseite {
     urteil::Wertung wertung;               // the score the page ranks by
 };
 
-void gruppenBilden(const Rangseite& p) {
+// The page's two lists, emptied first; returns the statements rated, as its rows give them.
+int gruppenBilden(const Rangseite& p) {
     p.rang2->fill("");
     p.rang1->fill("");
-    rangfolgeBilden(p.rangfolge, *p.rang1, *p.rang2, *p.spitzenwert);
+    std::vector<typrang::Ergebniszeile> zeilen;
+    rangfolgeBilden(p.rangfolge, *p.rang1, *p.rang2, *p.spitzenwert, &zeilen);
+    return urteil::beantwortetIn(zeilen);
 }
 
 void rangseiteDrucken(const Rangseite& p) {
     draw::Surface& s = ausgabe();
-    gruppenBilden(p);
+    const int beantwortet = gruppenBilden(p);
     TypnummernErsetzen();
 
     if (p.standardVorTitel) standardStil(s);
@@ -40,7 +43,7 @@ void rangseiteDrucken(const Rangseite& p) {
     s.setFontBold(true);
     s.Print({draw::Tab(2), LabelTxt(p.titel)});
     s.setFontBold(fett);
-    s.Print();
+    unterDemTitel(s, beantwortet);
     s.Print({draw::Tab(2), LabelTxt(p.zweiteZeile)});
     s.Print({draw::Tab(2), LabelTxt(p.spitzenZeile) + " "}, draw::LineEnd::Open);
     extraStil(s);
@@ -80,7 +83,7 @@ void rangseiteDrucken(const Rangseite& p) {
 }
 
 const Rangseite& rangseite(int seite) {
-    static const Rangseite kGesamt{{"TypGesamtSumme", " order by typgesamtsumme desc", false, false},
+    static const Rangseite kGesamt{typrang::kNachGesamt,
                                    &gRang1Typgesamtsumme,
                                    &gRang2Typgesamtsumme,
                                    &gSpitzenwertTypgesamtsumme,
@@ -94,7 +97,7 @@ const Rangseite& rangseite(int seite) {
                                    2,
                                    0,
                                    urteil::Wertung::Gesamt};
-    static const Rangseite kSumme4{{"TypSumme4", " order by typsumme4 desc", false, true},
+    static const Rangseite kSumme4{typrang::kNachSumme4,
                                    &gRang1Typsumme4,
                                    &gRang2Typsumme4,
                                    &gSpitzenwertTypsumme4,
@@ -108,7 +111,7 @@ const Rangseite& rangseite(int seite) {
                                    2,
                                    1,
                                    urteil::Wertung::Summe4};
-    static const Rangseite kSumme3{{"TypSumme3", " order by typsumme3 desc", false, true},
+    static const Rangseite kSumme3{typrang::kNachSumme3,
                                    &gRang1Typsumme3,
                                    &gRang2Typsumme3,
                                    &gSpitzenwertTypsumme3,
@@ -122,7 +125,7 @@ const Rangseite& rangseite(int seite) {
                                    2,
                                    1,
                                    urteil::Wertung::Summe3};
-    static const Rangseite kSumme2{{"TypSumme2", " order by typsumme2 desc", false, false},
+    static const Rangseite kSumme2{typrang::kNachSumme2,
                                    &gRang1Typsumme2,
                                    &gRang2Typsumme2,
                                    &gSpitzenwertTypsumme2,
@@ -136,7 +139,7 @@ const Rangseite& rangseite(int seite) {
                                    2,
                                    0,
                                    urteil::Wertung::Summe2};
-    static const Rangseite kSumme1{{"TypSumme1", " order by typsumme1", true, false},
+    static const Rangseite kSumme1{typrang::kNachSumme1,
                                    &gRang1Typsumme1,
                                    &gRang2Typsumme1,
                                    &gSpitzenwertTypsumme1,
@@ -150,7 +153,7 @@ const Rangseite& rangseite(int seite) {
                                    3,
                                    2,
                                    urteil::Wertung::Summe1};
-    static const Rangseite kSumme0{{"TypSumme0", " order by typsumme0", true, false},
+    static const Rangseite kSumme0{typrang::kNachSumme0,
                                    &gRang1Typsumme0,
                                    &gRang2Typsumme0,
                                    &gSpitzenwertTypsumme0,

@@ -8,20 +8,19 @@ using namespace auswertseiten;
 
 
 void ShowResultBySum34() {
-    // The results first: the page's own ranking leaves the shared cursor on its record source.
+    // One read of the person's rows: the page's ranking and its verdict are made of the same.
     const urteil::Befund b = urteil::befundDerPerson();
     gRang2Typsumme34.fill("");
     gRang1Typsumme34.fill("");
     draw::Surface& s = ausgabe();
-    rangfolgeBilden({"TypSumme34", " order by typsumme34 desc", false, true}, gRang1Typsumme34, gRang2Typsumme34,
-                    gSpitzenwertTypsumme34);
+    typrang::rangfolgeAus(typrang::kNachSumme34, b.zeilen, gRang1Typsumme34, gRang2Typsumme34, gSpitzenwertTypsumme34);
     TypnummernErsetzen();
 
     standardStil(s);
     s.setFontBold(true);
     s.Print({draw::Tab(2), LabelTxt(385)});
     s.setFontBold(false);
-    s.Print();
+    unterDemTitel(s, b.beantwortet);
     s.Print({draw::Tab(2), LabelTxt(386)});
     s.Print({draw::Tab(2), LabelTxt(281) + " "}, draw::LineEnd::Open);
     extraStil(s);
@@ -53,7 +52,6 @@ void ShowResultBySum34() {
     s.setFontItalic(true);
     s.setFontBold(true);
     saetzeDrucken(s, urteil::schlussSumme34(b));
-    saetzeDrucken(s, urteil::unvollstaendig(b));
     s.setFontItalic(false);
     s.setFontBold(false);
 }
@@ -63,15 +61,14 @@ void ShowResultBySum01() {
     gRang2Typsumme01.fill("");
     gRang1Typsumme01.fill("");
     draw::Surface& s = ausgabe();
-    rangfolgeBilden({"TypSumme01", " order by typsumme01", true, false}, gRang1Typsumme01, gRang2Typsumme01,
-                    gSpitzenwertTypsumme01);
+    typrang::rangfolgeAus(typrang::kNachSumme01, b.zeilen, gRang1Typsumme01, gRang2Typsumme01, gSpitzenwertTypsumme01);
     TypnummernErsetzen();
 
     const Schnitt vorher = Schnitt::von(s);
     s.setFontBold(true);
     s.Print({draw::Tab(2), LabelTxt(297)});
     s.setFontBold(vorher.fett);
-    s.Print();
+    unterDemTitel(s, b.beantwortet);
     s.Print({draw::Tab(2), LabelTxt(298)});
     s.Print({draw::Tab(2), LabelTxt(289) + " "}, draw::LineEnd::Open);
     extraStil(s);
@@ -92,7 +89,6 @@ void ShowResultBySum01() {
     s.setFontBold(true);
     s.setFontItalic(true);
     saetzeDrucken(s, urteil::schlussSumme01(b));
-    saetzeDrucken(s, urteil::unvollstaendig(b));
     vorher.zurueck(s);
 
     s.Print();

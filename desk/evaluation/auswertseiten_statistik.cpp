@@ -1,6 +1,7 @@
 // The six statistics pages: how the person distributed the ratings 0 to 4 over the nine types.
 // The shares take 14 ratings per type and 126 over all types, the item-type pairs of a complete
-// test, as the printed report does.
+// test, as the printed report does; the most frequent value, the middle value and the information
+// measure rest on the ratings given.
 
 #include <QString>
 
@@ -101,13 +102,16 @@ void umbrechen(const std::string& text, int16_t spalte, bool schneiden) {
     });
 }
 
+// The statements rated, from the item-type rows the scoring counted.
+int beantwortet() { return urteil::beantwortetBei(gAWGesamtJeTyp[10]); }
+
 // Pages 1 to 3: one table of the nine types against the rating values, with the totals.
 void verteilung(int seite) {
     draw::Surface& s = ausgabe();
     standardStil(s);
     const bool fett = s.FontBold();
     s.Print({draw::Tab(2), LabelTxt(262 + seite)});
-    s.Print();
+    unterDemTitel(s, beantwortet());
     if (seite == 2) PrintWrapped(LabelTxt(369), 2);
     else DruckeTextUmbrochen("Typ", 2);
     for (int t = 1; t <= 9; ++t) DruckeTextUmbrochen(gTypbezeichnung[t], static_cast<int16_t>(kSpalte[t]));
@@ -175,22 +179,57 @@ void verteilung(int seite) {
     s.Print();
 }
 
+// The line of a type (or of all types) on pages 4 to 6: its name at column 2, and at column 25
+// either its figure or, where none of its ratings is given, the plain sentence that says so.
+// Returns whether the figure follows.
+bool zeilenAnfang(draw::Surface& s, const std::string& name, const antwortstatistik::Anzahlen& n) {
+    s.Print({draw::Tab(2), name, draw::Tab(25)}, draw::LineEnd::Open);
+    if (antwortstatistik::anzahl(n) > 0) return true;
+    s.Print({" " + LabelTxt(antwortstatistik::kNichtBewertet)});
+    return false;
+}
+
+// The end of such a line: how many ratings the figure rests on where they are fewer than the rows
+// it counts (14 of a type, 126 of all types).
+void zeilenEnde(draw::Surface& s, const antwortstatistik::Anzahlen& n, int von) {
+    const std::string hinweis = antwortstatistik::anzahlHinweis(antwortstatistik::anzahl(n), von);
+    if (hinweis.empty()) s.Print();
+    else s.Print({hinweis});
+}
+
 // The rating values whose count is the largest, each followed by four blanks; gMaxWert holds
 // that count.
-void werteMitHoechstzahl(draw::Surface& s, const antwortstatistik::Anzahlen& anzahlen) {
+void werteMitHoechstzahl(draw::Surface& s, const std::string& name, const antwortstatistik::Anzahlen& anzahlen, int von) {
     gMaxWert = antwortstatistik::hoechsteAnzahl(anzahlen);
+    if (!zeilenAnfang(s, name, anzahlen)) return;
+    s.Print({" " + LabelTxt(157)}, draw::LineEnd::Open);
     // Each value as a number with its sign place, so that it stands apart from the word before it.
     for (int v : antwortstatistik::haeufigsteWerte(anzahlen, gMaxWert))
         s.Print({draw::Num(v), "   "}, draw::LineEnd::Open);
+    zeilenEnde(s, anzahlen, von);
 }
 
-// The class of an information measure; the middle one stands in the standard style.
-void massUrteil(draw::Surface& s, double wert) {
+void mitte(draw::Surface& s, const std::string& name, const antwortstatistik::Anzahlen& n, int von) {
+    if (!zeilenAnfang(s, name, n)) return;
+    const antwortstatistik::Mitte m = antwortstatistik::mittlererWert(n);
+    if (m.zwischen())
+        s.Print({" " + LabelTxt(157), draw::Num(m.unten), " " + LabelTxt(371) + " ", draw::Num(m.oben)},
+                draw::LineEnd::Open);
+    else s.Print({" " + LabelTxt(157), draw::Num(m.unten)}, draw::LineEnd::Open);
+    zeilenEnde(s, n, von);
+}
+
+// The information measure with its class; the middle class stands in the standard style.
+void mass(draw::Surface& s, const std::string& name, const antwortstatistik::Anzahlen& n, int von) {
+    if (!zeilenAnfang(s, name, n)) return;
+    const double wert = antwortstatistik::informationsmass(n);
+    s.Print({format(wert, "0.0000")}, draw::LineEnd::Open);
     const int klasse = antwortstatistik::informationsKlasse(wert);
     if (klasse == 375) standardStil(s);
     else extraStil(s);
-    s.Print({LabelTxt(klasse) + std::string(10, ' ')});
+    s.Print({LabelTxt(klasse) + std::string(10, ' ')}, draw::LineEnd::Open);
     standardStil(s);
+    zeilenEnde(s, n, von);
 }
 
 }  // namespace
@@ -205,23 +244,17 @@ void ShowStatistics3() { verteilung(3); }
 void ShowStatistics4() {
     draw::Surface& s = ausgabe();
     s.Print({draw::Tab(2), LabelTxt(368)});
-    s.Print();
+    unterDemTitel(s, beantwortet());
     s.Print({draw::Tab(2), LabelTxt(369)}, draw::LineEnd::Open);
     s.Print({draw::Tab(25), LabelTxt(266)});
     s.Print();
     linie(s, kRegel);
     for (int t = 1; t <= 9; ++t) {
-        s.Print({draw::Tab(2), gTypbezeichnung[t]}, draw::LineEnd::Open);
-        s.Print({draw::Tab(25), " " + LabelTxt(157)}, draw::LineEnd::Open);
-        werteMitHoechstzahl(s, antwortstatistik::jeTyp(t));
-        s.Print();
+        werteMitHoechstzahl(s, gTypbezeichnung[t], antwortstatistik::jeTyp(t), 14);
         gMaxWert = 0;
     }
     s.Print();
-    s.Print({draw::Tab(2), LabelTxt(252)}, draw::LineEnd::Open);
-    s.Print({draw::Tab(25), " " + LabelTxt(157)}, draw::LineEnd::Open);
-    werteMitHoechstzahl(s, antwortstatistik::gesamt());
-    s.Print();
+    werteMitHoechstzahl(s, LabelTxt(252), antwortstatistik::gesamt(), 126);
     s.Print();
     linie(s, kRegel);
 }
@@ -229,22 +262,15 @@ void ShowStatistics4() {
 void ShowStatistics5() {
     draw::Surface& s = ausgabe();
     s.Print({draw::Tab(2), LabelTxt(370)});
-    s.Print();
+    unterDemTitel(s, beantwortet());
     s.Print({draw::Tab(2), LabelTxt(369)}, draw::LineEnd::Open);
     s.Print({draw::Tab(25), LabelTxt(267)});
     s.Print();
     linie(s, kRegel);
-    for (int t = 1; t <= 9; ++t) {
-        const antwortstatistik::Mitte m = antwortstatistik::mittlererWert(antwortstatistik::jeTyp(t));
-        s.Print({draw::Tab(2), gTypbezeichnung[t], draw::Tab(25)}, draw::LineEnd::Open);
-        if (m.zwischen)
-            s.Print({" " + LabelTxt(157), draw::Num(m.wert - 1), " " + LabelTxt(371) + " ", draw::Num(m.wert)});
-        else s.Print({" " + LabelTxt(157), draw::Num(m.wert)});
-    }
+    for (int t = 1; t <= 9; ++t) mitte(s, gTypbezeichnung[t], antwortstatistik::jeTyp(t), 14);
     s.Print();
-    s.Print({draw::Tab(2), LabelTxt(252)}, draw::LineEnd::Open);
-    s.Print({draw::Tab(25), " " + LabelTxt(157)}, draw::LineEnd::Open);
-    s.Print({draw::Num(antwortstatistik::mittlererWertGesamt(antwortstatistik::gesamt()))});
+    // All the person's ratings, as the middle of a type's.
+    mitte(s, LabelTxt(252), antwortstatistik::gesamt(), 126);
     s.Print();
     linie(s, kRegel);
 }
@@ -253,23 +279,16 @@ void ShowStatistics6() {
     draw::Surface& s = ausgabe();
     standardStil(s);
     s.Print({draw::Tab(2), LabelTxt(268)});
-    s.Print();
+    unterDemTitel(s, beantwortet());
     s.Print({draw::Tab(2), "Typ", draw::Tab(25), LabelTxt(372)});
     s.Print();
     linie(s, kRegel);
 
-    for (int t = 1; t <= 9; ++t) {
-        const double mass = antwortstatistik::informationsmass(antwortstatistik::jeTyp(t));
-        s.Print({draw::Tab(2), gTypbezeichnung[t], draw::Tab(25)}, draw::LineEnd::Open);
-        s.Print({format(mass, "0.0000")}, draw::LineEnd::Open);
-        massUrteil(s, mass);
-    }
+    for (int t = 1; t <= 9; ++t) mass(s, gTypbezeichnung[t], antwortstatistik::jeTyp(t), 14);
     standardStil(s);
     s.Print();
-    const double alle = antwortstatistik::informationsmassGesamt(antwortstatistik::gesamt());
-    s.Print({draw::Tab(2), LabelTxt(252)}, draw::LineEnd::Open);
-    s.Print({draw::Tab(25), format(alle, "0.0000")}, draw::LineEnd::Open);
-    massUrteil(s, alle);
+    // All the person's ratings measured as a type's are, as the legend below defines the measure.
+    mass(s, LabelTxt(252), antwortstatistik::gesamt(), 126);
     gInformationsmass = 0;
     standardStil(s);
     s.Print();

@@ -42,6 +42,17 @@ void standardStil(draw::Surface& s) {
 
 void linie(draw::Surface& s, int laenge) { s.Print({draw::Tab(2), vb::String(laenge, vb::Chr(175))}); }
 
+void unterDemTitel(draw::Surface& s, int beantwortet) {
+    if (beantwortet >= urteil::Befund::kAussagen) {
+        s.Print();
+        return;
+    }
+    const bool kursiv = s.FontItalic();
+    s.setFontItalic(true);
+    s.Print({draw::Tab(2), urteil::unvollstaendigText(beantwortet)});
+    s.setFontItalic(kursiv);
+}
+
 void saetzeDrucken(draw::Surface& s, const urteil::Saetze& saetze) {
     // A list keeps the blank ahead of each type that the window's lists always had.
     const auto typen = [](const std::string& l) { return l.empty() ? l : " " + l; };

@@ -29,6 +29,10 @@ void standardStil(draw::Surface& s);
 // A line of `laenge` rule characters (code 175) at print column 2, ending the line.
 void linie(draw::Surface& s, int laenge = 80);
 
+// The line under a page's title: empty for a finished test; for an unfinished one the sentence on
+// how many statements are rated, in italics, where the report prints it too.
+void unterDemTitel(draw::Surface& s, int beantwortet);
+
 // The sentences of a verdict from column 2: label texts in the style the page set, lists of types
 // in the extra style, after which the standard style returns.
 void saetzeDrucken(draw::Surface& s, const urteil::Saetze& saetze);

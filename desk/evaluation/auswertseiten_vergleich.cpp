@@ -7,6 +7,7 @@
 #include "desk/evaluation/auswertform.h"
 #include "desk/evaluation/auswertseiten.h"
 #include "desk/evaluation/auswertseiten_stil.h"
+#include "desk/testing/antwortstatistik.h"
 #include "platform/vb/format.h"
 
 using namespace auswertseiten;
@@ -26,7 +27,7 @@ void ShowResultDeviation(const urteil::Befund& b) {
     s.setFontBold(true);
     s.Print({draw::Tab(2), LabelTxt(299)});
     s.setFontBold(vorher.fett);
-    s.Print();
+    unterDemTitel(s, b.beantwortet);
     s.Print({draw::Tab(2), LabelTxt(300) + " "}, draw::LineEnd::Open);
     extraStil(s);
     s.Print({vb::Format(vb::Variant(mittel), "00.00")});
@@ -59,7 +60,7 @@ void ShowResultDeviation(const urteil::Befund& b) {
         s.Print(zeile, draw::LineEnd::Open);
         const int klasse = a.klasse[t];
         if (klasse == 0) continue;  // no mean: the row stays without a class
-        if (klasse == 311) standardStil(s);
+        if (klasse == 311 || klasse == antwortstatistik::kNichtBewertet) standardStil(s);
         else extraStil(s);
         s.Print({LabelTxt(klasse)});
     }
@@ -69,8 +70,8 @@ void ShowResultDeviation(const urteil::Befund& b) {
 }
 
 void ShowResultCompare() {
-    typrang::rangfolgenVergleichen();
     const urteil::Befund b = urteil::befundDerPerson();
+    typrang::rangfolgenVergleichen(b.zeilen);
     const urteil::Vergleich v = urteil::vergleich(b, urteil::Tafel::Fenster);
     draw::Surface& s = ausgabe();
     const Schnitt vorher = Schnitt::von(s);
@@ -84,7 +85,7 @@ void ShowResultCompare() {
     s.setFontBold(true);
     s.Print({draw::Tab(2), LabelTxt(314)});
     s.setFontBold(vorher.fett);
-    s.Print();
+    unterDemTitel(s, b.beantwortet);
     if (urteil::nurEinerVorn(b)) {
         s.Print({draw::Tab(2), LabelTxt(315)});
         s.Print();
@@ -138,6 +139,5 @@ void ShowResultCompare() {
     } else {
         for (int t : {334, 335, 336}) s.Print({draw::Tab(2), LabelTxt(t)});
     }
-    saetzeDrucken(s, urteil::unvollstaendig(b));
     vorher.zurueck(s);
 }

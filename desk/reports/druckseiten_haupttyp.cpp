@@ -27,7 +27,7 @@ void DruckSeiteMittelwertAbweichung(const urteil::Befund& b) {
 
     const Seite s(15);
     s.label(1, 299, kFormatUeberschrift);
-    s.leer(2);
+    druckseiten::unterDemTitel(s, b.beantwortet);
     s.label(3, 300);
     s.zeile(4, format(vb::Variant(mittel), "00.00"), kFormatH1);
     s.label(5, 301);
@@ -71,29 +71,33 @@ namespace {
 // Line 2 of pages 17 and 18 under their title: empty, or where page 16's conclusion names no main
 // type, or another one than the leader by the ratings 3 and 4 that these pages take, that, and what
 // their main type rests on, so that a reader does not take it for an established result nor for
-// page 16's.
+// page 16's. An unfinished test's sentence on how many statements are rated comes first, as on every
+// page.
 void grundlageNennen(const Seite& s, const urteil::Befund& b, int haupttyp) {
     const urteil::Grundlage g = urteil::grundlage(b, urteil::Tafel::Bericht);
-    if (g.fall == urteil::Grundlage::Keine) s.leer(2);
-    else if (g.fall == urteil::Grundlage::KeinHaupttyp)
-        s.zeile(2, LabelTxt(325) + " " + LabelTxt(326) + " " + gTypbezeichnung[haupttyp], kFormatH2);
-    else s.zeile(2, LabelTxt(381) + " " + g.genannt + ". " + LabelTxt(326) + " " + gTypbezeichnung[haupttyp], kFormatH2);
+    std::string text;
+    if (g.fall == urteil::Grundlage::KeinHaupttyp)
+        text = LabelTxt(325) + " " + LabelTxt(326) + " " + gTypbezeichnung[haupttyp];
+    else if (g.fall == urteil::Grundlage::AndererTyp)
+        text = LabelTxt(381) + " " + g.genannt + ". " + LabelTxt(326) + " " + gTypbezeichnung[haupttyp];
+    if (!b.vollstaendig()) text = urteil::unvollstaendigText(b.beantwortet) + (text.empty() ? "" : " " + text);
+    if (text.empty()) s.leer(2);
+    else s.zeile(2, text, kFormatH2);
 }
 
 }  // namespace
 
 void DruckSeiteRangfolgeVergleich() {
-    typrang::rangfolgenVergleichen();
-    TypnummernErsetzen();
     const urteil::Befund b = urteil::befundDerPerson();
+    typrang::rangfolgenVergleichen(b.zeilen);
+    TypnummernErsetzen();
     const urteil::Vergleich v = urteil::vergleich(b, urteil::Tafel::Bericht);
     gRang1Gleich = gRang1GleichWert = b.rang1Gleich ? 1 : 0;
     if (b.rang1Gleich) gRang1GleichWert = 9;
 
     const Seite s(16);
     s.label(1, 314, kFormatUeberschrift);
-    if (b.vollstaendig()) s.leer(2);
-    else s.zeile(2, urteil::unvollstaendigText(b.beantwortet), kFormatH2);
+    druckseiten::unterDemTitel(s, b.beantwortet);
     if (urteil::nurEinerVorn(b)) {
         s.label(3, 315);
         s.leer(4);
@@ -159,7 +163,6 @@ void DruckSeiteHaupttyp() {
     s.label(1, 260, kFormatUeberschrift);
     grundlageNennen(s, b, haupt);
     s.label(3, 337);
-    if (!b.vollstaendig()) s.zeile(30, urteil::unvollstaendigText(b.beantwortet), kFormatH2);
     s.zeile(4, gTypbezeichnung[f.unten] + " " + LabelTxt(371) + " " + gTypbezeichnung[f.oben], kFormatH1);
     s.leer(5);
     s.leer(6);
@@ -220,7 +223,6 @@ void DruckSeiteVerbindungstypen() {
     };
     s.label(1, 346, kFormatUeberschrift);
     grundlageNennen(s, b, haupt);
-    if (!b.vollstaendig()) s.zeile(33, urteil::unvollstaendigText(b.beantwortet), kFormatH2);
     typBlock(3, c[0], 347, 352);
     s.leer(17, kFormatTabelle);
     typBlock(18, c[1], 357, 360);

@@ -17,18 +17,22 @@ std::string alleNeun(const RangListe& l, bool rechtsKuerzen = false) {
     return vb::LTrim(typrang::alleNeun(l, rechtsKuerzen));
 }
 
-// A page's ranking into its two lists, emptied first; afterwards they hold designations.
-void rangfolge(const typrang::Rangfolge& art, RangListe& rang1, RangListe& rang2, int16_t& spitzenwert) {
+// A page's ranking into its two lists, emptied first; afterwards they hold designations. Returns
+// the statements rated, as the rows give them.
+int rangfolge(const typrang::Rangfolge& art, RangListe& rang1, RangListe& rang2, int16_t& spitzenwert) {
     rang2.fill("");
     rang1.fill("");
-    typrang::rangfolgeBilden(art, rang1, rang2, spitzenwert);
+    std::vector<typrang::Ergebniszeile> zeilen;
+    typrang::rangfolgeBilden(art, rang1, rang2, spitzenwert, &zeilen);
     TypnummernErsetzen();
+    return urteil::beantwortetIn(zeilen);
 }
 
-// Lines 1 to 7 of a ranking page: its title and two texts, the top score and the note under it.
-void kopf(const Seite& s, int titel, int text1, int text2, int16_t spitzenwert) {
+// Lines 1 to 7 of a ranking page: its title, the note of an unfinished test under it, two texts,
+// the top score and the note under it.
+void kopf(const Seite& s, int titel, int beantwortet, int text1, int text2, int16_t spitzenwert) {
     s.label(1, titel, kFormatUeberschrift);
-    s.leer(2);
+    druckseiten::unterDemTitel(s, beantwortet);
     s.label(3, text1);
     s.label(4, text2);
     s.zeile(5, vb::Str(static_cast<int>(spitzenwert)), kFormatH1);
@@ -44,6 +48,16 @@ void naheGruppe(const Seite& s, int nr, const std::string& text, bool leer, bool
     if (auchLeer || !leer) s.zeile(nr + 2, text, kFormatH1);
     if (leer) s.label(nr + 3, 204, kFormatH1);
     s.trennlinie(nr + 4);
+}
+
+// A page's ranking from the rows a verdict was read from, into its two lists, emptied first;
+// afterwards they hold designations.
+void aus(const urteil::Befund& b, const typrang::Rangfolge& art, RangListe& rang1, RangListe& rang2,
+         int16_t& spitzenwert) {
+    rang2.fill("");
+    rang1.fill("");
+    typrang::rangfolgeAus(art, b.zeilen, rang1, rang2, spitzenwert);
+    TypnummernErsetzen();
 }
 
 // One of the six plain ranking pages: its walk, its texts and where its lines stand.
@@ -67,11 +81,11 @@ struct Rangseite {
 };
 
 void rangseite(const Rangseite& p) {
-    rangfolge(p.art, *p.rang1, *p.rang2, *p.spitzenwert);
+    const int beantwortet = rangfolge(p.art, *p.rang1, *p.rang2, *p.spitzenwert);
 
     const Seite s(p.seite);
     if (p.zeileNull) s.leer(0);
-    kopf(s, p.titel, p.text1, p.text2, *p.spitzenwert);
+    kopf(s, p.titel, beantwortet, p.text1, p.text2, *p.spitzenwert);
     const int listeZeile = p.trennlinie == 8 ? 9 : 13;
     s.trennlinie(p.trennlinie);
     // A top group always holds its first-ranked type; page 9 writes its line only then.
@@ -92,151 +106,47 @@ void rangseite(const Rangseite& p) {
 }  // namespace
 
 void DruckSeiteRangfolgeTypgesamtsumme() {
-    rangseite({7,
-               {"TypGesamtSumme", " order by typgesamtsumme desc", false, false},
-               &gRang1Typgesamtsumme,
-               &gRang2Typgesamtsumme,
-               &gSpitzenwertTypgesamtsumme,
-               true,
-               false,
-               false,
-               274,
-               275,
-               276,
-               8,
-               12,
-               13,
-               278,
-               false,
-               14,
-               0,
-               urteil::Wertung::Gesamt});
+    rangseite({7, typrang::kNachGesamt, &gRang1Typgesamtsumme, &gRang2Typgesamtsumme, &gSpitzenwertTypgesamtsumme, true,
+               false, false, 274, 275, 276, 8, 12, 13, 278, false, 14, 0, urteil::Wertung::Gesamt});
 }
 
 void DruckSeiteRangfolgeTypsumme4() {
-    rangseite({8,
-               {"TypSumme4", " order by typsumme4 desc", false, true},
-               &gRang1Typsumme4,
-               &gRang2Typsumme4,
-               &gSpitzenwertTypsumme4,
-               true,
-               false,
-               false,
-               279,
-               280,
-               281,
-               8,
-               12,
-               13,
-               282,
-               true,
-               15,
-               0,
-               urteil::Wertung::Summe4});
+    rangseite({8, typrang::kNachSumme4, &gRang1Typsumme4, &gRang2Typsumme4, &gSpitzenwertTypsumme4, true, false, false,
+               279, 280, 281, 8, 12, 13, 282, true, 15, 0, urteil::Wertung::Summe4});
 }
 
 void DruckSeiteRangfolgeTypsumme3() {
-    rangseite({9,
-               {"TypSumme3", " order by typsumme3 desc", false, true},
-               &gRang1Typsumme3,
-               &gRang2Typsumme3,
-               &gSpitzenwertTypsumme3,
-               true,
-               false,
-               false,
-               115,
-               284,
-               285,
-               10,
-               16,
-               17,
-               286,
-               true,
-               19,
-               1,
-               urteil::Wertung::Summe3});
+    rangseite({9, typrang::kNachSumme3, &gRang1Typsumme3, &gRang2Typsumme3, &gSpitzenwertTypsumme3, true, false, false,
+               115, 284, 285, 10, 16, 17, 286, true, 19, 1, urteil::Wertung::Summe3});
 }
 
 void DruckSeiteRangfolgeTypsumme2() {
-    rangseite({11,
-               {"TypSumme2", " order by typsumme2 desc", false, false},
-               &gRang1Typsumme2,
-               &gRang2Typsumme2,
-               &gSpitzenwertTypsumme2,
-               false,
-               true,
-               true,
-               400,
-               401,
-               285,
-               8,
-               12,
-               13,
-               402,
-               true,
-               15,
-               0,
-               urteil::Wertung::Summe2});
+    rangseite({11, typrang::kNachSumme2, &gRang1Typsumme2, &gRang2Typsumme2, &gSpitzenwertTypsumme2, false, true, true,
+               400, 401, 285, 8, 12, 13, 402, true, 15, 0, urteil::Wertung::Summe2});
 }
 
 void DruckSeiteRangfolgeTypsumme1() {
-    rangseite({12,
-               {"TypSumme1", " order by typsumme1", true, false},
-               &gRang1Typsumme1,
-               &gRang2Typsumme1,
-               &gSpitzenwertTypsumme1,
-               false,
-               true,
-               true,
-               116,
-               294,
-               295,
-               8,
-               12,
-               13,
-               296,
-               false,
-               15,
-               2,
-               urteil::Wertung::Summe1});
+    rangseite({12, typrang::kNachSumme1, &gRang1Typsumme1, &gRang2Typsumme1, &gSpitzenwertTypsumme1, false, true, true,
+               116, 294, 295, 8, 12, 13, 296, false, 15, 2, urteil::Wertung::Summe1});
 }
 
 void DruckSeiteRangfolgeTypsumme0() {
-    rangseite({13,
-               {"TypSumme0", " order by typsumme0", true, false},
-               &gRang1Typsumme0,
-               &gRang2Typsumme0,
-               &gSpitzenwertTypsumme0,
-               false,
-               false,
-               true,
-               287,
-               288,
-               289,
-               8,
-               13,
-               14,
-               292,
-               false,
-               15,
-               2,
-               urteil::Wertung::Summe0});
+    rangseite({13, typrang::kNachSumme0, &gRang1Typsumme0, &gRang2Typsumme0, &gSpitzenwertTypsumme0, false, false, true,
+               287, 288, 289, 8, 13, 14, 292, false, 15, 2, urteil::Wertung::Summe0});
 }
 
 void DruckSeiteRangfolgeTypsumme34() {
     const urteil::Befund b = urteil::befundDerPerson();
-    rangfolge({"TypSumme34", " order by typsumme34 desc", false, true}, gRang1Typsumme34, gRang2Typsumme34,
-              gSpitzenwertTypsumme34);
+    // The page's ranking from the rows its verdict was read from.
+    aus(b, typrang::kNachSumme34, gRang1Typsumme34, gRang2Typsumme34, gSpitzenwertTypsumme34);
 
     const Seite s(10);
-    kopf(s, 385, 386, 281, gSpitzenwertTypsumme34);
+    kopf(s, 385, b.beantwortet, 386, 281, gSpitzenwertTypsumme34);
     // Nobody gave a 3 or a 4: the nine types tie at 0 and none stands first by them.
     s.eingerahmt(8, urteil::keinerMitWert(b, urteil::Wertung::Summe34) ? LabelTxt(typrang::kKeinerMitDiesemWert)
                                                                        : alleNeun(gRang1Typsumme34, true));
     s.leer(11);
-    // An unfinished test says so between the top group and the close group.
-    if (b.vollstaendig()) s.leer(12);
-    else s.zeile(12, urteil::unvollstaendigText(b.beantwortet), kFormatH2);
+    s.leer(12);
     s.label(13, 387);
     s.label(14, 283);
     naheGruppe(s, 15, alleNeun(gRang2Typsumme34), typrang::alleLeer(gRang2Typsumme34), true);
@@ -249,16 +159,14 @@ void DruckSeiteRangfolgeTypsumme34() {
 
 void DruckSeiteRangfolgeTypsumme01() {
     const urteil::Befund b = urteil::befundDerPerson();
-    rangfolge({"TypSumme01", " order by typsumme01", true, false}, gRang1Typsumme01, gRang2Typsumme01,
-              gSpitzenwertTypsumme01);
+    aus(b, typrang::kNachSumme01, gRang1Typsumme01, gRang2Typsumme01, gSpitzenwertTypsumme01);
 
     const Seite s(14);
-    kopf(s, 297, 298, 289, gSpitzenwertTypsumme01);
+    kopf(s, 297, b.beantwortet, 298, 289, gSpitzenwertTypsumme01);
     // Nobody gave a 0 or a 1: the nine types tie at 0 and none stands first by them.
     s.eingerahmt(8, urteil::keinerMitWert(b, urteil::Wertung::Summe01) ? LabelTxt(typrang::kKeinerMitDiesemWert)
                                                                        : liste(gRang1Typsumme01));
     s.leer(11);
-    if (!b.vollstaendig()) s.zeile(12, urteil::unvollstaendigText(b.beantwortet), kFormatH2);
     druckseiten::saetzeSchreiben(s, 13, urteil::schlussSumme01(b));
 
     s.leer(21);

@@ -20,6 +20,9 @@ using druckseiten::Seite;
 
 namespace {
 
+// The statements rated, from the item-type rows the scoring counted.
+int beantwortet() { return urteil::beantwortetBei(gAWGesamtJeTyp[10]); }
+
 // The cells of one of the three tables: a type's count of one value, the count over all types,
 // a type's number of answers and the number over all types.
 struct Zellen {
@@ -39,7 +42,7 @@ void verteilung(const Zellen& z) {
 
     const Seite s(z.seite);
     s.label(1, z.titel, kFormatUeberschrift);
-    s.leer(2, kFormatTabelle);
+    druckseiten::unterDemTitel(s, beantwortet(), kFormatTabelle);
     std::string kopf = "Typ" + blanks(3);
     static const char* const kKoepfe[] = {"EINS", "ZWEI", "DREI", "VIER", "FÜNF", "SECHS", "SIEBEN", "ACHT", "NEUN"};
     for (int t = 0; t < 9; ++t) kopf += (t ? " " : "") + rechts(kKoepfe[t], 12);
@@ -97,7 +100,7 @@ namespace {
 void typenSeite(const Seite& s, int titel, const std::string& koepfe, const std::string (&jeTyp)[10],
                 const std::string& alle) {
     s.label(1, titel, kFormatUeberschrift);
-    s.leer(2);
+    druckseiten::unterDemTitel(s, beantwortet());
     s.zeile(3, koepfe, kFormatFest);
     s.leer(4);
     s.trennlinie(5);
@@ -108,22 +111,40 @@ void typenSeite(const Seite& s, int titel, const std::string& koepfe, const std:
     s.trennlinie(20);
 }
 
+// The figure of a type (of 14 rows) or of all types (of 126) as pages 22 and 23 write it: label
+// text 157 and the values, with how many ratings they rest on where those are fewer than the
+// rows; the plain sentence where none is given.
+std::string wertText(const antwortstatistik::Anzahlen& n, int von, const std::string& werte) {
+    const int bewertet = antwortstatistik::anzahl(n);
+    if (bewertet == 0) return LabelTxt(antwortstatistik::kNichtBewertet);
+    const std::string hinweis = antwortstatistik::anzahlHinweis(bewertet, von);
+    return LabelTxt(157) + " " + (hinweis.empty() ? werte : vb::RTrim(werte) + hinweis);
+}
+
 // Pages 22 and 23: each line a designation in 35 characters and the value text after label text
 // 157. The value column is headed by the heading of its explanation on page 3: the most frequent
 // value (266), the middle value (267).
 void werteSeite(int16_t seite, int titel, int spalte, const std::string (&werte)[10], const std::string& alle) {
     std::string zeilen[10];
-    for (int t = 1; t <= 9; ++t) zeilen[t] = links(gTypbezeichnung[t], 35) + links(LabelTxt(157) + " " + werte[t], 30);
+    for (int t = 1; t <= 9; ++t) zeilen[t] = links(gTypbezeichnung[t], 35) + links(werte[t], 30);
     typenSeite(Seite(seite), titel, LabelTxt(369) + blanks(32) + LabelTxt(spalte), zeilen,
-               links(LabelTxt(252), 35) + links(LabelTxt(157) + " " + alle, 20));
+               links(LabelTxt(252), 35) + links(alle, 20));
 }
 
-// The values with the largest count, each followed by three blanks; gMaxWert holds the count.
-std::string haeufigste(const antwortstatistik::Anzahlen& n) {
+// The values with the largest count, each followed by three blanks; gMaxWert holds the count. Of a
+// type `von` is 14, of all types 126.
+std::string haeufigste(const antwortstatistik::Anzahlen& n, int von) {
     gMaxWert = antwortstatistik::hoechsteAnzahl(n);
     std::string text;
     for (int v : antwortstatistik::haeufigsteWerte(n, gMaxWert)) text += std::to_string(v) + blanks(3);
-    return text;
+    return wertText(n, von, text);
+}
+
+// The middle rating, or the two middle ones where they differ.
+std::string mitte(const antwortstatistik::Anzahlen& n, int von) {
+    const antwortstatistik::Mitte m = antwortstatistik::mittlererWert(n);
+    return wertText(n, von,
+                    m.zwischen() ? vb::Str(m.unten) + " " + LabelTxt(371) + " " + vb::Str(m.oben) : vb::Str(m.unten));
 }
 
 }  // namespace
@@ -131,34 +152,36 @@ std::string haeufigste(const antwortstatistik::Anzahlen& n) {
 void DruckSeiteHaeufigsteAntwortwerte() {
     std::string jeTyp[10];
     for (int t = 1; t <= 9; ++t) {
-        jeTyp[t] = haeufigste(antwortstatistik::jeTyp(t));
+        jeTyp[t] = haeufigste(antwortstatistik::jeTyp(t), 14);
         gMaxWert = 0;
     }
-    werteSeite(22, 368, 266, jeTyp, haeufigste(antwortstatistik::gesamt()));
+    werteSeite(22, 368, 266, jeTyp, haeufigste(antwortstatistik::gesamt(), 126));
 }
 
 void DruckSeiteMittlereAntwortwerte() {
     std::string jeTyp[10];
-    for (int t = 1; t <= 9; ++t) {
-        const antwortstatistik::Mitte m = antwortstatistik::mittlererWert(antwortstatistik::jeTyp(t));
-        jeTyp[t] = m.zwischen ? vb::Str(m.wert - 1) + " " + LabelTxt(371) + " " + vb::Str(m.wert) : vb::Str(m.wert);
-    }
-    werteSeite(23, 370, 267, jeTyp, vb::Str(antwortstatistik::mittlererWertGesamt(antwortstatistik::gesamt())));
+    for (int t = 1; t <= 9; ++t) jeTyp[t] = mitte(antwortstatistik::jeTyp(t), 14);
+    werteSeite(23, 370, 267, jeTyp, mitte(antwortstatistik::gesamt(), 126));
 }
 
 void DruckSeiteInformationsmass() {
-    const auto zeile = [](const std::string& name, double x) {
+    // The figure of a type or of all types: the measure of the ratings given and its class, with
+    // how many they are where fewer than the rows; the plain sentence where none is given.
+    const auto zeile = [](const std::string& name, const antwortstatistik::Anzahlen& n, int von) {
+        const int bewertet = antwortstatistik::anzahl(n);
+        if (bewertet == 0) return links(name, 35) + LabelTxt(antwortstatistik::kNichtBewertet);
+        const double x = antwortstatistik::informationsmass(n);
         return links(name, 35) + format(vb::Variant(x), "0.0000") + blanks(10) +
-               LabelTxt(antwortstatistik::informationsKlasse(x));
+               LabelTxt(antwortstatistik::informationsKlasse(x)) + antwortstatistik::anzahlHinweis(bewertet, von);
     };
 
     std::string zeilen[10];
-    for (int t = 1; t <= 9; ++t)
-        zeilen[t] = zeile(gTypbezeichnung[t], antwortstatistik::informationsmass(antwortstatistik::jeTyp(t)));
+    for (int t = 1; t <= 9; ++t) zeilen[t] = zeile(gTypbezeichnung[t], antwortstatistik::jeTyp(t), 14);
     const Seite s(24);
     // The measure's head stands at the column of the measures, after the designations' 35 characters.
+    // All types are measured as one type is, as the legend below defines the measure.
     typenSeite(s, 268, links(LabelTxt(369), 35) + LabelTxt(372), zeilen,
-               zeile(LabelTxt(252), antwortstatistik::informationsmassGesamt(antwortstatistik::gesamt())));
+               zeile(LabelTxt(252), antwortstatistik::gesamt(), 126));
     s.leer(21);
     s.zeile(22, LabelTxt(376) + blanks(10) + LabelTxt(377), kFormatText);
     s.zeile(23, blanks(72) + LabelTxt(378), kFormatText);

@@ -35,6 +35,13 @@ private:
     int16_t m_nummer;
 };
 
+// Line 2, under a page's title: empty (in the format `code`) for a finished test; for an unfinished
+// one the sentence on how many statements are rated, where the evaluation window shows it too.
+inline void unterDemTitel(const Seite& s, int beantwortet, const char* code = kFormatText) {
+    if (beantwortet >= urteil::Befund::kAussagen) s.leer(2, code);
+    else s.zeile(2, urteil::unvollstaendigText(beantwortet), kFormatH2);
+}
+
 // A text left-aligned in a field of `breite` characters; a longer text is kept whole rather than
 // ending the page.
 inline std::string links(const std::string& text, int breite) {

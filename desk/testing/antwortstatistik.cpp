@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "desk/common/globals.h"
-#include "platform/vb/variant.h"
 
 namespace antwortstatistik {
 
@@ -17,6 +16,12 @@ Anzahlen gesamt() {
     Anzahlen n{};
     for (int v = 0; v <= 4; ++v) n[v] = gAntwortAnzahlGesamt[v + 1];
     return n;
+}
+
+int anzahl(const Anzahlen& n) {
+    int summe = 0;
+    for (int16_t c : n) summe += c;
+    return summe;
 }
 
 int16_t hoechsteAnzahl(const Anzahlen& n) {
@@ -33,19 +38,23 @@ std::vector<int> haeufigsteWerte(const Anzahlen& n, int16_t hoechste) {
     return werte;
 }
 
-Mitte mittlererWert(const Anzahlen& n) {
-    int summe = 0, v = 0;
-    while (v <= 4 && summe <= 7) summe += n[v++];
-    const int m = v - 1;
-    return {m, summe - n[m] == 7};
+namespace {
+
+// The rating at place k (0-based) of the ratings in ascending order.
+int anStelle(const Anzahlen& n, int k) {
+    for (int v = 0; v <= 4; ++v) {
+        if (k < n[v]) return v;
+        k -= n[v];
+    }
+    return 4;
 }
 
-int mittlererWertGesamt(const Anzahlen& n) {
-    int16_t summe = 0;
-    int v = 0;
-    // The average count per type is a multiple of a ninth: the rounding never meets a half.
-    while (v <= 4 && summe <= 7) summe = vb::Variant(summe + n[v++] / 9.0).toInt();
-    return v - 1;
+}  // namespace
+
+Mitte mittlererWert(const Anzahlen& n) {
+    const int alle = anzahl(n);
+    if (alle <= 0) return {};
+    return {anStelle(n, (alle - 1) / 2), anStelle(n, alle / 2)};
 }
 
 double entropie(double anteil) {
@@ -54,25 +63,17 @@ double entropie(double anteil) {
     return -anteil * (log2 * std::log(anteil)) - (1.0 - anteil) * (log2 * std::log(1.0 - anteil));
 }
 
-std::array<double, 5> kumulierteAnteile(const Anzahlen& n) {
-    std::array<double, 5> c{};
-    c[1] = n[0] / 14.0;
-    c[2] = n[1] / 14.0 + n[0] / 14.0;
-    c[3] = n[1] / 14.0 + n[0] / 14.0 + n[2] / 14.0;
-    c[4] = n[1] / 14.0 + n[0] / 14.0 + n[2] / 14.0 + n[3] / 14.0;
-    return c;
-}
-
 double informationsmass(const Anzahlen& n) {
-    const auto c = kumulierteAnteile(n);
+    const int alle = anzahl(n);
+    if (alle <= 0) return 0.0;
+    // The share below each split as one quotient of whole counts: all ratings below 4 give 1
+    // exactly, and no entropy of a rounding step.
     double summe = 0;
-    for (int j = 1; j <= 4; ++j) summe += entropie(c[j]);
-    return summe / 4;
-}
-
-double informationsmassGesamt(const Anzahlen& n) {
-    double summe = 0;
-    for (int j = 1; j <= 4; ++j) summe += entropie(n[j - 1] / 126.0);
+    int darunter = 0;
+    for (int j = 1; j <= 4; ++j) {
+        darunter += n[j - 1];
+        summe += entropie(static_cast<double>(darunter) / alle);
+    }
     return summe / 4;
 }
 
@@ -80,6 +81,11 @@ int informationsKlasse(double mass) {
     if (mass < 0.3) return 373;
     if (mass <= 0.7) return 375;
     return 374;
+}
+
+std::string anzahlHinweis(int bewertet, int von) {
+    if (bewertet <= 0 || bewertet >= von) return {};
+    return " " + LabelTxt(462) + " " + std::to_string(bewertet) + " " + LabelTxt(463) + " " + std::to_string(von) + ")";
 }
 
 }  // namespace antwortstatistik

@@ -3,11 +3,13 @@
 // The statistics of the current person's answer values that the evaluation window's statistics
 // pages and the printed report both give: the most frequent value, the middle value and the
 // information measure, per type and over all types. They read the answer counts of the scoring
-// (gAntwortAnzahlJeTyp, gAntwortAnzahlGesamt) and measure against the fixed bases of a complete
-// test: 14 statements per type, 126 statement-type pairs in all.
+// (gAntwortAnzahlJeTyp, gAntwortAnzahlGesamt), and each figure rests on the ratings it counts: a
+// type of an unfinished test on those of its 14 rows that are rated, and a type none of whose rows
+// is rated has no such figure.
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace antwortstatistik {
@@ -17,30 +19,36 @@ using Anzahlen = std::array<int16_t, 5>;
 Anzahlen jeTyp(int typ);  // the counts of type 1..9
 Anzahlen gesamt();        // the counts over all types
 
+// The ratings the counts hold.
+int anzahl(const Anzahlen& n);
+
 // The largest of the five counts (0 when nothing was answered), and the values that reach it, in
-// ascending order: every value when nothing was answered.
+// ascending order.
 int16_t hoechsteAnzahl(const Anzahlen& n);
 std::vector<int> haeufigsteWerte(const Anzahlen& n, int16_t hoechste);
 
-// The value of a type's eighth-lowest answer (half of 14 passed); `zwischen` when exactly seven
-// answers lie below it, so the middle falls between it and the value below.
+// The middle of the ratings the counts hold: the middle one of an odd number, the two middle ones
+// of an even number, where the middle lies between them when they differ. Named as given: seven
+// ratings 0 and seven 4 have the middle between 0 and 4, not between 3 and 4.
 struct Mitte {
-    int wert;
-    bool zwischen;
+    int unten = 0, oben = 0;
+    bool zwischen() const { return unten != oben; }
 };
-Mitte mittlererWert(const Anzahlen& n);
-// The middle value over all types from the average count per type, rounded at every step.
-int mittlererWertGesamt(const Anzahlen& n);
+Mitte mittlererWert(const Anzahlen& n);  // for counts holding a rating
 
-// The binary entropy of a share, 0 for a share of 0 or 1 (or beyond: more answers than the base).
+// The binary entropy of a share, 0 for a share of 0 or 1.
 double entropie(double anteil);
-// The cumulative shares of the values below 1, 2, 3, 4 among a type's 14 statements.
-std::array<double, 5> kumulierteAnteile(const Anzahlen& n);  // element j for j = 1..4
-// A type's information measure: the mean of the entropies of its four cumulative shares.
+// How far the ratings the counts hold fall apart into low and high ones: the mean of the entropies
+// of the shares of ratings below 1, 2, 3 and 4; 0 when all are alike, 1 when half are 0 and half 4.
+// For counts holding a rating.
 double informationsmass(const Anzahlen& n);
-// Over all types: the mean of the entropies of the single values 0 to 3 among the 126 pairs.
-double informationsmassGesamt(const Anzahlen& n);
 // The class of an information measure as a label text: 373 below 0.3, 375 up to 0.7, 374 above.
 int informationsKlasse(double mass);
+
+// The label text a figure of ratings shows where nothing it counts is rated yet.
+inline constexpr int kNichtBewertet = 461;
+// What a figure adds where it rests on fewer ratings than the rows it counts (`von`): " (bewertet:
+// 5 von 14)"; nothing where all or none of them are rated.
+std::string anzahlHinweis(int bewertet, int von);
 
 }  // namespace antwortstatistik

@@ -2,6 +2,7 @@
 
 #include "desk/common/globals.h"
 #include "desk/common/main_window_port.h"
+#include "desk/testing/rangfolge.h"
 
 #include "platform/db/data_control.h"
 #include "platform/db/recordset.h"
@@ -130,22 +131,24 @@ Auswertung punkteBerechnen(const AuswertCursor& c) {
 Rangfolge typRangfolgeBestimmen(db::DataControl& cursor, const std::string& datei, int32_t personId, float sensitivity1,
                                 Rangfolge* teilweise) {
     Rangfolge r;
-    const double schwelle = static_cast<double>(sensitivity1);
     const std::string kopf = "select * from ergebnis  where personid = " + vb::Str(static_cast<long>(personId));
     try {
-        // Walk 1, by total score: each row is measured against the row before it.
+        // Walk 1, by total score: each row is measured against the row before it. The quotients are
+        // compared with the threshold as the user picked it, exactly, as the pages compare them.
         auto& rs1 = DatenBinden(cursor, datei, kopf + " order by typgesamtsumme desc");
         rs1.MoveFirst();
         r.spitzeGesamt = rs1.Fields("typgesamtsumme").Value().toInt();
         int n = 1;
-        double c = 0;
+        int c = 0;
         for (; !rs1.Eof(); rs1.MoveNext()) {
-            const double v = rs1.Fields("typgesamtsumme").Value().toInt();
+            const int v = rs1.Fields("typgesamtsumme").Value().toInt();
             const int typ = rs1.Fields("typnummer").Value().toInt();
             if (c == 0) c = v;
             if (c <= v) {
                 eintragen(r.rang1Gesamt, n, typ);
-            } else if (v / c > schwelle && v / c != 1) {
+            } else if (typrang::gegenSchwelle(c > 0 ? typrang::Quotient{v, c} : typrang::Quotient{-v, -c}, sensitivity1) >
+                           0 &&
+                       v != c) {
                 eintragen(r.rang2Gesamt, n, typ);
             } else {
                 break;
@@ -158,15 +161,15 @@ Rangfolge typRangfolgeBestimmen(db::DataControl& cursor, const std::string& date
         auto& rs2 = DatenBinden(cursor, datei, kopf + " order by typsumme34 desc");
         rs2.MoveFirst();
         r.spitzeSumme34 = rs2.Fields("typsumme34").Value().toInt();
-        const double spitze = r.spitzeSumme34;
+        const int spitze = r.spitzeSumme34;
         n = 1;
         for (; !rs2.Eof(); rs2.MoveNext()) {
-            const double v = rs2.Fields("typsumme34").Value().toInt();
+            const int v = rs2.Fields("typsumme34").Value().toInt();
             const int typ = rs2.Fields("typnummer").Value().toInt();
             if (v == spitze) {
                 eintragen(r.rang1Summe34, n, typ);
                 ++r.anzahlRang1;
-            } else if (spitze != 0 && v / spitze >= schwelle && v / spitze != 1) {
+            } else if (spitze != 0 && typrang::gegenSchwelle({v, spitze}, sensitivity1) >= 0 && v != spitze) {
                 eintragen(r.rang2Summe34, n, typ);
             } else {
                 break;

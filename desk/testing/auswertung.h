@@ -64,7 +64,7 @@ struct Rangfolge {
 };
 
 // Ranks the person's result rows through `cursor` (left bound to the second walk's query).
-// The threshold stays single precision and is widened for the comparison, as it is stored.
+// The quotients are compared with the threshold as the decimal the user picked (typrang::gegenSchwelle).
 // On an error the partial result is in `teilweise` when given.
 Rangfolge typRangfolgeBestimmen(db::DataControl& cursor, const std::string& datenbankName, int32_t personId,
                                 float sensitivity1, Rangfolge* teilweise = nullptr);

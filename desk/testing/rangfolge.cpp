@@ -1,11 +1,13 @@
 #include "desk/testing/rangfolge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "desk/common/main_window_port.h"
 #include "platform/db/data_control.h"
+#include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/error.h"
 #include "platform/vb/strings.h"
@@ -67,38 +69,115 @@ std::string ergebnisAbfrage(const char* ordnung) {
     return "select * from ergebnis  where personid = " + vb::Str(static_cast<long>(gAktPersonID)) + ordnung;
 }
 
-double naehe(int wert, int spitze) {
-    if (spitze > 0) return static_cast<double>(wert) / spitze;
-    if (spitze == 0) return wert == 0 ? 1.0 : -std::numeric_limits<double>::infinity();
-    return 1.0 - (static_cast<double>(spitze) - wert) / -static_cast<double>(spitze);
+int hundertstel(float schwelle) { return static_cast<int>(std::lround(static_cast<double>(schwelle) * 100.0)); }
+
+int gegenHundertstel(const Quotient& q, int hundertstel) {
+    if (q.nenner == 0) return q.zaehler > 0 ? 1 : q.zaehler < 0 ? -1 : 0;
+    const long long links = 100 * q.zaehler, rechts = static_cast<long long>(hundertstel) * q.nenner;
+    return links > rechts ? 1 : links < rechts ? -1 : 0;
 }
 
-bool nahe(int wert, int spitze, double schwelle, bool gleichZaehlt) {
-    const double q = naehe(wert, spitze);
-    return gleichZaehlt ? q >= schwelle : q > schwelle;
+int gegenSchwelle(const Quotient& q, float schwelle) { return gegenHundertstel(q, hundertstel(schwelle)); }
+
+Quotient naehe(int wert, int spitze) {
+    if (spitze > 0) return {wert, spitze};
+    if (spitze == 0) return wert == 0 ? Quotient{1, 1} : Quotient{-1, 0};
+    // 1 - (spitze - wert) / |spitze|, over the top's magnitude.
+    return {static_cast<long long>(wert) - 2LL * spitze, -static_cast<long long>(spitze)};
 }
 
-int16_t rangfolgeBilden(const Rangfolge& art, RangListe& rang1, RangListe& rang2, int16_t& spitzenwert) {
-    db::Recordset& rs = DatenBinden(HauptDaten(2), gDatenbankName, ergebnisAbfrage(art.ordnung));
-    rs.MoveFirst();
-    spitzenwert = rs.Fields(art.feld).Value().toInt();
-    const int16_t ersterTyp = rs.Fields("TypNummer").Value().toInt();
-    const double schwelle = gSensitivity1;  // single precision, widened: 0.85 acts as 0.8500000238
+bool nahe(int wert, int spitze, float schwelle, bool gleichZaehlt) {
+    const int lage = gegenSchwelle(naehe(wert, spitze), schwelle);
+    return gleichZaehlt ? lage >= 0 : lage > 0;
+}
+
+namespace {
+
+// A figure of a result row; a Null field counts 0.
+int16_t zahl(db::Recordset& rs, const char* feld) {
+    const vb::Variant v = rs.Fields(feld).Value();
+    return v.isNull() || v.isEmpty() ? int16_t(0) : static_cast<int16_t>(v.toInt());
+}
+
+}  // namespace
+
+std::vector<Ergebniszeile> ergebniszeilen(db::Recordset& rs) {
+    static const char* const kAntworten[5] = {"aw0", "aw1", "aw2", "aw3", "aw4"};
+    std::vector<Ergebniszeile> zeilen;
+    if (rs.RecordCount() != 0) rs.MoveFirst();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Ergebniszeile z;
+        z.typ = zahl(rs, "typnummer");
+        z.gesamt = zahl(rs, "typgesamtsumme");
+        z.summe0 = zahl(rs, "typsumme0");
+        z.summe1 = zahl(rs, "typsumme1");
+        z.summe01 = zahl(rs, "typsumme01");
+        z.summe2 = zahl(rs, "typsumme2");
+        z.summe3 = zahl(rs, "typsumme3");
+        z.summe4 = zahl(rs, "typsumme4");
+        z.summe34 = zahl(rs, "typsumme34");
+        for (int v = 0; v <= 4; ++v) z.antworten[v] = zahl(rs, kAntworten[v]);
+        z.bewertet = zahl(rs, "awgesamt");
+        zeilen.push_back(z);
+    }
+    return zeilen;
+}
+
+std::vector<Ergebniszeile> ergebniszeilenDerPerson() {
+    // Without an order the rows come as stored, which decides the order of equal scores.
+    std::vector<Ergebniszeile> zeilen;
+    if (gDatenbank) {
+        auto rs = gDatenbank->OpenRecordset(ergebnisAbfrage(""), db::RecordsetType::Snapshot);
+        zeilen = ergebniszeilen(*rs);
+    } else {
+        zeilen = ergebniszeilen(DatenBinden(HauptDaten(2), gDatenbankName, ergebnisAbfrage("")));
+    }
+    if (zeilen.empty()) throw vb::Error(vb::err::NoCurrentRecord);
+    return zeilen;
+}
+
+std::vector<Ergebniszeile> geordnet(std::vector<Ergebniszeile> zeilen, const Rangfolge& art) {
+    std::stable_sort(zeilen.begin(), zeilen.end(), [&art](const Ergebniszeile& a, const Ergebniszeile& b) {
+        return art.absteigend ? a.*art.spalte > b.*art.spalte : a.*art.spalte < b.*art.spalte;
+    });
+    return zeilen;
+}
+
+int16_t rangfolgeGehen(const Rangfolge& art, const std::vector<Ergebniszeile>& zeilen, RangListe& rang1, RangListe& rang2,
+                       int16_t& spitzenwert) {
+    if (zeilen.empty()) throw vb::Error(vb::err::NoCurrentRecord);
+    spitzenwert = zeilen.front().*art.spalte;
+    const float schwelle = gSensitivity1;
     const int spitze = art.betrag ? std::abs(spitzenwert) : spitzenwert;
     // One row per type: the lists hold positions 1 to 9, so a tenth row would have no place.
-    for (int z = 1; !rs.Eof() && z <= 9; ++z) {
-        const int16_t roh = rs.Fields(art.feld).Value().toInt();
+    for (size_t k = 0; k < zeilen.size() && k < 9; ++k) {
+        const int z = static_cast<int>(k) + 1;
+        const int roh = zeilen[k].*art.spalte;
         const int wert = art.betrag ? std::abs(roh) : roh;
-        const std::string typ = vb::Str(static_cast<int>(rs.Fields("TypNummer").Value().toInt()));
+        const std::string typ = vb::Str(static_cast<int>(zeilen[k].typ));
         if (wert == spitze) {
             rang1[10 - z] = typ;
         } else {
             if (!nahe(wert, spitze, schwelle, art.gleichZaehlt)) break;
             rang2[10 - z] = typ;
         }
-        rs.MoveNext();
     }
-    return ersterTyp;
+    return zeilen.front().typ;
+}
+
+int16_t rangfolgeAus(const Rangfolge& art, const std::vector<Ergebniszeile>& gespeichert, RangListe& rang1,
+                     RangListe& rang2, int16_t& spitzenwert) {
+    return rangfolgeGehen(art, geordnet(gespeichert, art), rang1, rang2, spitzenwert);
+}
+
+int16_t rangfolgeBilden(const Rangfolge& art, RangListe& rang1, RangListe& rang2, int16_t& spitzenwert,
+                        std::vector<Ergebniszeile>* zeilen) {
+    db::Recordset& rs = DatenBinden(HauptDaten(2), gDatenbankName, ergebnisAbfrage(art.ordnung));
+    rs.MoveFirst();
+    const std::vector<Ergebniszeile> gelesen = ergebniszeilen(rs);
+    const int16_t erster = rangfolgeGehen(art, gelesen, rang1, rang2, spitzenwert);
+    if (zeilen) *zeilen = gelesen;
+    return erster;
 }
 
 int16_t summe16(int a, int b) {
@@ -114,25 +193,26 @@ int16_t anzahlSpitzeGesamt() {
     return n;
 }
 
-void rangfolgenVergleichen() {
+bool naheDerSpitze(int gesamt, int spitze, float schwelle) { return gegenSchwelle(naehe(gesamt, spitze), schwelle) > 0; }
+
+void rangfolgenVergleichen(const std::vector<Ergebniszeile>& zeilen) {
     gRang2Typgesamtsumme.fill("");
     gRang1Typgesamtsumme.fill("");
     gRang2Typsumme34.fill("");
     gRang1Typsumme34.fill("");
     gVergleichTypen.fill("");
-    rangfolgeBilden({"TypGesamtSumme", " order by typgesamtsumme desc", false, false}, gRang1Typgesamtsumme,
-                    gRang2Typgesamtsumme, gSpitzenwertTypgesamtsumme);
+    rangfolgeAus(kNachGesamt, zeilen, gRang1Typgesamtsumme, gRang2Typgesamtsumme, gSpitzenwertTypgesamtsumme);
     gAnzahlRang1 = anzahlSpitzeGesamt();
-    gVergleichTyp = rangfolgeBilden({"TypSumme34", " order by typsumme34 desc", false, true}, gRang1Typsumme34,
-                                    gRang2Typsumme34, gSpitzenwertTypsumme34);
+    gVergleichTyp = rangfolgeAus(kNachSumme34, zeilen, gRang1Typsumme34, gRang2Typsumme34, gSpitzenwertTypsumme34);
     gVergleichLauf = 1;
     for (int t = 1; t <= 9; ++t) {
-        // Kept in single precision: 17 of 20 is not above 0.85.
-        const bool dicht = static_cast<float>(naehe(gTypgesamtsummeJeTyp[t], gSpitzenwertTypgesamtsumme)) > gSensitivity1;
-        if (dicht) gVergleichTypen[t] = gTypbezeichnung[t];
+        if (naheDerSpitze(gTypgesamtsummeJeTyp[t], gSpitzenwertTypgesamtsumme, gSensitivity1))
+            gVergleichTypen[t] = gTypbezeichnung[t];
         else ++gVergleichLauf;
     }
 }
+
+void rangfolgenVergleichen() { rangfolgenVergleichen(ergebniszeilenDerPerson()); }
 
 // ---------------------------------------------------------------- main type
 
@@ -209,28 +289,35 @@ int zweiterVerbindungstypUrteil(double q) {
 
 // ---------------------------------------------------------------- deviation from the mean
 
-float typsummenMittel(const std::array<int16_t, 10>& gesamt) {
+int16_t typsummenSumme(const std::array<int16_t, 10>& gesamt) {
     int16_t summe = 0;
     for (int t = 1; t <= 9; ++t) summe = summe16(summe, gesamt[t]);
-    return static_cast<float>(static_cast<double>(summe) / 9.0);
+    return summe;
+}
+
+float typsummenMittel(const std::array<int16_t, 10>& gesamt) {
+    return static_cast<float>(static_cast<double>(typsummenSumme(gesamt)) / 9.0);
 }
 
 float typsummenMittel() { return typsummenMittel(gTypgesamtsummeJeTyp); }
 
-int niveauUrteil(float jeAussage) {
-    if (jeAussage < 1.9f) return 304;
-    if (jeAussage <= 2.3f) return 306;
+int niveauUrteil(int summe, int zuordnungen) {
+    if (zuordnungen <= 0) return 0;
+    const Quotient jeZuordnung{summe, zuordnungen};
+    if (gegenHundertstel(jeZuordnung, 190) < 0) return 304;
+    if (gegenHundertstel(jeZuordnung, 230) <= 0) return 306;
     return 305;
 }
 
-int abweichungsKlasse(float gesamt, float mittel) {
-    if (mittel == 0.0f) return 0;
-    // Rounded once from double: taken from the single quotient, 20 against 25 would lie just
-    // inside -0.2 and miss the class its bound gives.
-    const double x = gesamt, m = mittel;
-    const float relativ = static_cast<float>(m > 0.0 ? x / m - 1.0 : (x - m) / std::fabs(m));
-    if (relativ >= gSensitivity2) return 310;
-    if (relativ <= gSensitivity1) return 312;
+Quotient abweichung(int gesamt, int summe) {
+    return {9LL * gesamt - summe, summe < 0 ? -static_cast<long long>(summe) : summe};
+}
+
+int abweichungsKlasse(int gesamt, int summe) {
+    if (summe == 0) return 0;
+    const Quotient relativ = abweichung(gesamt, summe);
+    if (gegenSchwelle(relativ, gSensitivity2) >= 0) return 310;
+    if (gegenSchwelle(relativ, gSensitivity1) <= 0) return 312;
     return 311;
 }
 

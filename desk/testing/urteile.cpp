@@ -1,8 +1,10 @@
 #include "desk/testing/urteile.h"
 
 #include <set>
+#include <utility>
 
 #include "desk/common/main_window_port.h"
+#include "desk/testing/antwortstatistik.h"
 #include "desk/testing/rangfolge.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -34,8 +36,8 @@ void bezeichnen(RangListe& l) {
             if (l[p] == vb::Str(t)) l[p] = gTypbezeichnung[t];
 }
 
-int16_t rangieren(const typrang::Rangfolge& art, Rang& r) {
-    return typrang::rangfolgeBilden(art, r.eins, r.zwei, r.spitze);
+int16_t rangieren(const typrang::Rangfolge& art, const std::vector<typrang::Ergebniszeile>& zeilen, Rang& r) {
+    return typrang::rangfolgeAus(art, zeilen, r.eins, r.zwei, r.spitze);
 }
 
 int anzahl(const RangListe& l) { return typrang::anzahlEintraege(l); }
@@ -111,51 +113,47 @@ int beantworteteAussagen() {
     return static_cast<int>(bewertet.size());
 }
 
-namespace {
-
-// A figure of a result row; a Null field counts 0.
-int16_t zahl(db::Recordset& rs, const char* feld) {
-    const vb::Variant v = rs.Fields(feld).Value();
-    return v.isNull() || v.isEmpty() ? int16_t(0) : static_cast<int16_t>(v.toInt());
+int beantwortetBei(int zuordnungen) {
+    return zuordnungen >= Befund::kZuordnungen ? Befund::kAussagen : beantworteteAussagen();
 }
 
-// The figures of each type from the person's result rows, as the scoring wrote them there.
-void zeilenLesen(Befund& b) {
-    if (!gDatenbank) return;
-    auto rs = gDatenbank->OpenRecordset(typrang::ergebnisAbfrage(" order by typnummer"), db::RecordsetType::Snapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const int t = zahl(*rs, "typnummer");
-        if (t < 1 || t > 9) continue;
-        b.gesamtJeTyp[t] = zahl(*rs, "typgesamtsumme");
-        b.summe34JeTyp[t] = zahl(*rs, "typsumme34");
-        for (int v = 0; v <= 4; ++v) b.antwortenJeTyp[t][v] = zahl(*rs, ("aw" + std::to_string(v)).c_str());
-        b.niedrigJeTyp[t] = typrang::summe16(b.antwortenJeTyp[t][0], b.antwortenJeTyp[t][1]);
-    }
+int beantwortetIn(const std::vector<typrang::Ergebniszeile>& zeilen) {
+    int zuordnungen = 0;
+    for (const typrang::Ergebniszeile& z : zeilen) zuordnungen += z.bewertet;
+    return beantwortetBei(zuordnungen);
 }
 
-}  // namespace
-
-Befund befundDerPerson() {
+Befund befundAus(std::vector<typrang::Ergebniszeile> zeilen) {
     Befund b;
-    rangieren({"TypGesamtSumme", " order by typgesamtsumme desc", false, false}, b.gesamt);
-    rangieren({"TypSumme4", " order by typsumme4 desc", false, true}, b.summe4);
-    rangieren({"TypSumme3", " order by typsumme3 desc", false, true}, b.summe3);
-    rangieren({"TypSumme2", " order by typsumme2 desc", false, false}, b.summe2);
-    rangieren({"TypSumme1", " order by typsumme1", true, false}, b.summe1);
-    rangieren({"TypSumme0", " order by typsumme0", true, false}, b.summe0);
-    rangieren({"TypSumme01", " order by typsumme01", true, false}, b.summe01);
-    b.vergleichTyp = rangieren({"TypSumme34", " order by typsumme34 desc", false, true}, b.summe34);
-    zeilenLesen(b);
+    rangieren(typrang::kNachGesamt, zeilen, b.gesamt);
+    rangieren(typrang::kNachSumme4, zeilen, b.summe4);
+    rangieren(typrang::kNachSumme3, zeilen, b.summe3);
+    rangieren(typrang::kNachSumme2, zeilen, b.summe2);
+    rangieren(typrang::kNachSumme1, zeilen, b.summe1);
+    rangieren(typrang::kNachSumme0, zeilen, b.summe0);
+    rangieren(typrang::kNachSumme01, zeilen, b.summe01);
+    b.vergleichTyp = rangieren(typrang::kNachSumme34, zeilen, b.summe34);
+    // The figures of each type, as the scoring wrote them into its row.
+    b.zuordnungen = 0;
+    for (const typrang::Ergebniszeile& z : zeilen) {
+        const int t = z.typ;
+        if (t < 1 || t > 9) continue;
+        b.gesamtJeTyp[t] = z.gesamt;
+        b.summe34JeTyp[t] = z.summe34;
+        b.antwortenJeTyp[t] = z.antworten;
+        b.niedrigJeTyp[t] = typrang::summe16(z.antworten[0], z.antworten[1]);
+        b.bewertetJeTyp[t] = z.bewertet;
+        b.zuordnungen += z.bewertet;
+    }
 
     for (int t = 1; t <= 9; ++t)
         if (b.gesamtJeTyp[t] == b.gesamt.spitze) ++b.anzahlSpitzeGesamt;
     b.anzahlSpitze34 = static_cast<int16_t>(anzahl(b.summe34.eins));
 
-    // The types near the top total, as page 10 lists them; the measure is kept in single
-    // precision: 17 of 20 is not above 0.85.
+    // The types near the top total, as page 10 lists them.
     b.vergleichLauf = 1;
     for (int t = 1; t <= 9; ++t) {
-        if (static_cast<float>(typrang::naehe(b.gesamtJeTyp[t], b.gesamt.spitze)) > gSensitivity1)
+        if (typrang::naheDerSpitze(b.gesamtJeTyp[t], b.gesamt.spitze, gSensitivity1))
             b.vergleichTypen[t] = gTypbezeichnung[t];
         else ++b.vergleichLauf;
     }
@@ -177,7 +175,13 @@ Befund befundDerPerson() {
         bezeichnen(r->eins);
         bezeichnen(r->zwei);
     }
-    b.beantwortet = beantworteteAussagen();
+    b.zeilen = std::move(zeilen);
+    return b;
+}
+
+Befund befundDerPerson() {
+    Befund b = befundAus(typrang::ergebniszeilenDerPerson());
+    b.beantwortet = beantwortetBei(b.zuordnungen);
     return b;
 }
 
@@ -218,10 +222,6 @@ std::string unvollstaendigText(int beantwortet) {
     return LabelTxt(kBewertetErst) + " " + std::to_string(beantwortet) + " " + LabelTxt(kVonAussagen);
 }
 
-Saetze unvollstaendig(const Befund& b) {
-    if (b.vollstaendig()) return {};
-    return {{Satz::Wortlaut, 0, unvollstaendigText(b.beantwortet)}};
-}
 
 Saetze schlussSumme34(const Befund& b) {
     const Merkmale m = merkmale(b);
@@ -466,10 +466,19 @@ std::array<Verbindungstyp, 2> verbindungstypen(const Befund& b, int haupt) {
 
 Abweichung abweichung(const Befund& b) {
     Abweichung a;
-    a.mittel = typrang::typsummenMittel(b.gesamtJeTyp);
-    a.jeAussage = a.mittel / 14.0f;
-    a.niveau = typrang::niveauUrteil(a.jeAussage);
-    for (int t = 1; t <= 9; ++t) a.klasse[t] = typrang::abweichungsKlasse(b.gesamtJeTyp[t], a.mittel);
+    const int16_t summe = typrang::typsummenSumme(b.gesamtJeTyp);
+    a.mittel = static_cast<float>(static_cast<double>(summe) / 9.0);
+    // The points per row as the rows rated give them: a test of ratings 4 alone is rated high,
+    // however few of them there are.
+    if (b.zuordnungen > 0) {
+        a.jeAussage = static_cast<float>(static_cast<double>(summe) / b.zuordnungen);
+        a.niveau = typrang::niveauUrteil(summe, b.zuordnungen);
+    } else {
+        a.niveau = antwortstatistik::kNichtBewertet;
+    }
+    for (int t = 1; t <= 9; ++t)
+        a.klasse[t] = b.bewertetJeTyp[t] > 0 ? typrang::abweichungsKlasse(b.gesamtJeTyp[t], summe)
+                                             : antwortstatistik::kNichtBewertet;
     a.verhaeltnisWahr = a.mittel > 0.0f;
     return a;
 }

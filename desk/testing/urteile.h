@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "desk/common/globals.h"
+#include "desk/testing/rangfolge.h"
 
 namespace urteil {
 
@@ -35,17 +36,27 @@ struct Befund {
     // of ratings 0 and 1, and how often each rating 0..4 was given.
     std::array<int16_t, 10> gesamtJeTyp{}, summe34JeTyp{}, niedrigJeTyp{};
     std::array<std::array<int16_t, 5>, 10> antwortenJeTyp{};
-    int beantwortet = kAussagen;  // statements rated, of kAussagen
-    static constexpr int kAussagen = 109;
+    std::array<int16_t, 10> bewertetJeTyp{0, 14, 14, 14, 14, 14, 14, 14, 14, 14};  // item-type rows rated, of 14
+    int zuordnungen = kZuordnungen;  // item-type rows rated in all, of kZuordnungen
+    int beantwortet = kAussagen;     // statements rated, of kAussagen
+    static constexpr int kAussagen = 109, kZuordnungen = 126;
+    // The result rows the figures come from, in the order they are stored.
+    std::vector<typrang::Ergebniszeile> zeilen;
     bool vollstaendig() const { return beantwortet >= kAussagen; }
 };
 
-// The current person's results, ranked anew from its result rows (through the main window's
-// cursor Data2) and its scores. 3021 when the person has no result rows.
+// The current person's results, ranked anew from one read of its result rows. 3021 when the
+// person has no result rows.
 Befund befundDerPerson();
+// The results of result rows given in the order they are stored; every statement counts as rated.
+Befund befundAus(std::vector<typrang::Ergebniszeile> zeilen);
 // The number of statements the current person rated (a statement counts once, however many types
 // it counts for).
 int beantworteteAussagen();
+// The same from the item-type rows rated: every statement where every row is rated, else counted.
+int beantwortetBei(int zuordnungen);
+// The same from the person's result rows (their numbers of rows rated).
+int beantwortetIn(const std::vector<typrang::Ergebniszeile>& zeilen);
 
 // A sentence of a verdict: a label text, a list of types, or a label text the list follows on.
 struct Satz {
@@ -134,8 +145,10 @@ struct Verbindungstyp {
 std::array<Verbindungstyp, 2> verbindungstypen(const Befund& b, int haupt);
 
 // The deviation of the totals from their mean (evaluation page 9, report page 15): the mean, the
-// mean per statement and its level text, the class of each type (label text, 0 none), and whether
-// the ratio total / mean is the ratio the column is named for: over a mean of 0 or below it is not.
+// points per rated item-type row and their level text (antwortstatistik::kNichtBewertet where no
+// row is rated), the class of each type (label text, 0 none, kNichtBewertet for a type none of
+// whose rows is rated), and whether the ratio total / mean is the ratio the column is named for:
+// over a mean of 0 or below it is not.
 struct Abweichung {
     float mittel = 0, jeAussage = 0;
     int niveau = 0;
@@ -152,9 +165,8 @@ struct Grundlage {
 };
 Grundlage grundlage(const Befund& b, Tafel tafel);
 
-// The sentence that says how many statements were answered while the test is unfinished: empty
-// for a finished test. Every verdict page says it; no verdict calls an assignment settled then.
-Saetze unvollstaendig(const Befund& b);
+// The sentence that says how many statements were answered while the test is unfinished. Every
+// page of an unfinished test says it under its title; no verdict calls an assignment settled then.
 std::string unvollstaendigText(int beantwortet);
 
 }  // namespace urteil

@@ -659,7 +659,8 @@ TEST_F(Auswertfenster, AQuotientEqualToTheThresholdCountsWhereThePageSaysSo) {
     EXPECT_TRUE(zeigt(*a, LabelTxt(315)));
     a->Befehl3_Click();
 
-    // 17 / 20 on page 4 with 0.85: the threshold acts as 0.8500000238, so the second type is out.
+    // 17 / 20 on page 4 with 0.85: on the threshold picked, which this page's "at or above" takes,
+    // whatever the rounding of the Single kept (0.8500000238); page 1's "above" does not.
     waehle(person("Otto", "Lang",
                   {{{},
                     {0, 0, 0, 0, 5},
@@ -676,8 +677,8 @@ TEST_F(Auswertfenster, AQuotientEqualToTheThresholdCountsWhereThePageSaysSo) {
     for (int i = 0; i < 3; ++i) a->SSCommand2_Click();
     ASSERT_EQ(a->Seite(), 4);
     EXPECT_EQ(gSpitzenwertTypsumme34, 20);
-    EXPECT_TRUE(zeigt(*a, LabelTxt(204)));
-    EXPECT_TRUE(auswertseiten::alleLeer(gRang2Typsumme34));
+    EXPECT_FALSE(zeigt(*a, LabelTxt(204)));
+    EXPECT_EQ(gRang2Typsumme34[8], gTypbezeichnung[2]);
 }
 
 TEST_F(Auswertfenster, KeysOfTheWindowAndAClickOnThePageAsAPersonGivesThem) {

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         resetGlobals();
         vb::setDecimalSeparator(',');
-        for (int i = 0; i <= 460; ++i) gLabelTxt.push_back("L" + std::to_string(i));
+        for (int i = 0; i <= 463; ++i) gLabelTxt.push_back("L" + std::to_string(i));
         for (int t = 1; t <= 9; ++t) gTypbezeichnung[t] = "T" + std::to_string(t);
         gStandardschriftart = gExtraschriftart = "Arial";
         gStandardschriftGroesse = gExtraschriftGroesse = 10;
@@ -376,7 +376,7 @@ TEST_F(Seite, StatisticsHighlightSevenAndFindModeMedianAndSpread) {
 
     neu();
     ShowStatistics5();
-    EXPECT_TRUE(enthaelt("T1  L157 3  L371  4 ")) << alles();  // seven at or below 3, then the 4s
+    EXPECT_TRUE(enthaelt("T1  L157 0  L371  4 ")) << alles();  // the two middle ratings, seven 0s and seven 4s
     EXPECT_TRUE(enthaelt("T2  L157 2 ")) << alles();
     EXPECT_TRUE(enthaelt("T3  L157 1 ")) << alles();           // eight at or below 1
     EXPECT_TRUE(enthaelt("T5  L157 1  L371  2 ")) << alles();  // exactly seven at or below 1
@@ -387,6 +387,44 @@ TEST_F(Seite, StatisticsHighlightSevenAndFindModeMedianAndSpread) {
     EXPECT_TRUE(enthaelt("T4 0,0000L373")) << alles();  // every rating the same: no spread
     EXPECT_EQ(eintrag("L373          ")->color, 0x800000);
     EXPECT_TRUE(enthaelt("T1 1,0000L374")) << alles();  // half 0, half 4
+}
+
+TEST_F(Seite, StatisticsOfAnUnfinishedTestRestOnTheRatingsGiven) {
+    gAusgabeStartY = 300;
+    for (int t = 1; t <= 9; ++t) {
+        anzahl(t, 2, 14);
+        gAWGesamtJeTyp[t] = 14;
+    }
+    anzahl(1, 2, 0);
+    anzahl(1, 0, 3);  // type 1: three ratings, all 0
+    gAWGesamtJeTyp[1] = 3;
+    anzahl(2, 2, 0);  // type 2: none yet
+    gAWGesamtJeTyp[2] = 0;
+    anzahl(3, 2, 3);
+    anzahl(3, 4, 2);  // type 3: three 2s and two 4s
+    gAWGesamtJeTyp[3] = 5;
+    gAntwortAnzahlGesamt = {0, 3, 0, 87, 0, 2};
+    gAWGesamtJeTyp[10] = 92;
+
+    ShowStatistics4();
+    EXPECT_TRUE(enthaelt("T1  L157 0     L462 3 L463 14)")) << alles();
+    EXPECT_TRUE(hat("T2  L461")) << alles();  // no value a type has not been given
+    EXPECT_TRUE(enthaelt("L252  L157 2     L462 92 L463 126)")) << alles();
+
+    neu();
+    ShowStatistics5();
+    EXPECT_TRUE(enthaelt("T1  L157 0  L462 3 L463 14)")) << alles();
+    EXPECT_TRUE(hat("T2  L461")) << alles();
+    EXPECT_TRUE(enthaelt("T3  L157 2  L462 5 L463 14)")) << alles();  // the third of five
+    EXPECT_TRUE(enthaelt("T4  L157 2 ")) << alles();
+    EXPECT_FALSE(enthaelt("T4  L157 2  L462")) << alles();  // all 14 given: nothing to say
+
+    neu();
+    ShowStatistics6();
+    // Three ratings alike are as uniform as fourteen.
+    EXPECT_TRUE(enthaelt("T1 0,0000L373           L462 3 L463 14)")) << alles();
+    EXPECT_TRUE(hat("T2  L461")) << alles();
+    EXPECT_FALSE(enthaelt("T2 0,0000")) << alles();
 }
 
 TEST_F(Seite, HeadingWordsStackAndLongWordsAreHyphenatedWithinTheirPiece) {

@@ -138,7 +138,10 @@ protected:
         Haupttypseite d17;
         if (d.count(17)) {
             d17.da = true;
-            const std::string& z2 = d[17][2];
+            // Under the title, after an unfinished test's sentence on the statements rated.
+            std::string z2 = d[17][2];
+            for (int l : {325, 381})
+                if (z2.find(LabelTxt(l)) != std::string::npos) z2 = z2.substr(z2.find(LabelTxt(l)));
             if (beginnt(z2, 325)) d17.grund = 325;
             if (beginnt(z2, 381)) d17.grund = 381, d17.andererTyp = typen(nach(z2, 381)).at(0);
             d17.haupttyp = typrang::obererNachbar(typen(d[17][4]).at(0));

@@ -1,5 +1,5 @@
-// A test broken off after 40 of the 109 statements: the report's first page and every verdict
-// page, in the report and in the evaluation window, say how many statements were answered, and
+// A test broken off after 40 of the 109 statements: the report's first page, and every page of the
+// report and of the evaluation window under its title, say how many statements were answered, and
 // none calls an assignment or a rejection settled; the finished test says nothing of the kind.
 
 #include "auswert_fixture.h"
@@ -42,7 +42,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Unvollstaendig, AReportOfFortyOfTheStatementsSaysSoOnItsFirstAndEveryVerdictPage) {
+TEST_F(Unvollstaendig, AReportOfFortyOfTheStatementsSaysSoOnItsFirstPageAndUnderEveryTitle) {
     const std::string satz = "Bewertet sind erst 40 von 109 Aussagen; das Ergebnis ist vorläufig.";
     ASSERT_EQ(urteil::unvollstaendigText(40), satz);
     // Persons whose finished test leads to settled verdicts: one clear type, and the rules whose
@@ -63,27 +63,40 @@ TEST_F(Unvollstaendig, AReportOfFortyOfTheStatementsSaysSoOnItsFirstAndEveryVerd
         abbrechen(id, 40);
         const auto teil = bericht();
         EXPECT_TRUE(hat(teil.at(1), satz));
-        // Every verdict page the report prints, and nothing settled on any page.
-        for (int seite : {10, 14, 16, 17, 18})
-            if (teil.count(seite)) {
-                EXPECT_TRUE(hat(teil.at(seite), satz)) << "report page " << seite;
-            }
+        // Every page from the rankings on, the line after the title, and nothing settled on any page.
+        for (const auto& [seite, zeilen] : teil) {
+            if (seite < 7) continue;
+            const auto titel = std::find_if(zeilen.begin(), zeilen.end(),
+                                            [](const std::string& z) { return !z.empty(); });
+            ASSERT_NE(titel, zeilen.end());
+            ASSERT_NE(titel + 1, zeilen.end());
+            EXPECT_EQ((titel + 1)->rfind(satz, 0), 0u) << "report page " << seite;
+        }
         for (const auto& [seite, zeilen] : teil)
             for (int l : kGesichert) EXPECT_FALSE(hat(zeilen, LabelTxt(l))) << "report page " << seite << ": " << l;
 
-        // The evaluation window says the same on its verdict pages.
+        // The evaluation window says the same where the report does, and its statistics pages too.
         h().clearRecords();
         auswertform* f = auswertung();
         ASSERT_NE(f, nullptr);
         for (;;) {
             const auto zeilen = f->Bild1.pageLines(1);
-            if (f->Seite() == 4 || f->Seite() == 8 || f->Seite() >= 10) {
-                EXPECT_TRUE(hat(zeilen, satz)) << "page " << f->Seite() << "\n" << text(*f);
-            }
+            ASSERT_GE(zeilen.size(), 2u);
+            EXPECT_EQ(zeilen[1], satz) << "page " << f->Seite() << "\n" << text(*f);
             for (int l : kGesichert) EXPECT_FALSE(hat(zeilen, LabelTxt(l))) << "page " << f->Seite() << ": " << l;
             if (f->Seite() == f->Seitenanzahl()) break;
             f->SSCommand2_Click();
         }
         f->Befehl3_Click();
+        auswertform* s = statistik();
+        ASSERT_NE(s, nullptr);
+        for (;;) {
+            const auto zeilen = s->Bild1.pageLines(1);
+            ASSERT_GE(zeilen.size(), 2u);
+            EXPECT_EQ(zeilen[1], satz) << "statistics page " << s->Seite() << "\n" << text(*s);
+            if (s->Seite() == s->Seitenanzahl()) break;
+            s->SSCommand2_Click();
+        }
+        s->Befehl3_Click();
     }
 }

@@ -6,95 +6,17 @@
 // top never named as one leader, no type far behind listed as close, the same note for the same
 // figures, and the screen saying line by line what the report prints.
 
-#include <QCoreApplication>
-#include <QEvent>
-
 #include <array>
-#include <cstdlib>
-#include <map>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "../evaluation/auswert_fixture.h"
-#include "desk/reports/druckseiten.h"
-#include "desk/reports/druckzeile.h"
+#include "geschichte_fixture.h"
 
-using namespace auswert_test;
+using namespace geschichte;
 
 namespace {
-
-// ------------------------------------------------------------------ what the counts give
-
-struct Erwartung {
-    std::array<int, 10> gesamt{}, s4{}, s3{}, s34{}, n0{}, n1{}, n01{}, niedrig{};
-    int spitze = 0;  // the top total
-
-    explicit Erwartung(const Anzahlen& a) {
-        for (int t = 1; t <= 9; ++t) {
-            const auto& c = a[t];
-            gesamt[t] = -2 * c[0] - c[1] + 2 * c[2] + 3 * c[3] + 4 * c[4];
-            s4[t] = 4 * c[4];
-            s3[t] = 3 * c[3];
-            s34[t] = s3[t] + s4[t];
-            n0[t] = 2 * c[0];  // the rejections by size
-            n1[t] = c[1];
-            n01[t] = n0[t] + n1[t];
-            niedrig[t] = c[0] + c[1];
-        }
-        spitze = gesamt[1];
-        for (int t = 2; t <= 9; ++t) spitze = std::max(spitze, gesamt[t]);
-    }
-
-    // The types holding the top of a score (empty where the top is 0: nobody gave the value).
-    static std::set<int> vorn(const std::array<int, 10>& w, bool auchNull = false) {
-        int m = w[1];
-        for (int t = 2; t <= 9; ++t) m = std::max(m, w[t]);
-        std::set<int> s;
-        if (m == 0 && !auchNull) return s;
-        for (int t = 1; t <= 9; ++t)
-            if (w[t] == m) s.insert(t);
-        return s;
-    }
-    // The one type that alone holds the top of a score, else 0.
-    static int allein(const std::array<int, 10>& w) {
-        const std::set<int> s = vorn(w);
-        return s.size() == 1 ? *s.begin() : 0;
-    }
-    // Close to the top total: less than 15 % of the top's size behind it (the default threshold
-    // 0.85); a top of 0 has no size, so only an equal total is close to it.
-    bool dicht(int t) const {
-        const int abstand = spitze - gesamt[t];
-        return gesamt[t] == spitze || 100 * abstand < 15 * std::abs(spitze);
-    }
-    std::set<int> nahe() const {
-        std::set<int> s;
-        for (int t = 1; t <= 9; ++t)
-            if (dicht(t)) s.insert(t);
-        return s;
-    }
-    int T() const {  // a top total of 0 leads too: the total counts every rating
-        const std::set<int> v = vorn(gesamt, true);
-        return v.size() == 1 ? *v.begin() : 0;
-    }
-    int S() const { return allein(s34); }
-    bool hatHaupttyp() const { return S() != 0; }
-    // A top the assignment rests on is shared (or there is none): no support may be stated.
-    bool geteilt() const { return T() == 0 || S() == 0; }
-    int mittelSumme() const {
-        int s = 0;
-        for (int t = 1; t <= 9; ++t) s += gesamt[t];
-        return s;
-    }
-    static std::set<int> niedrigHinweis(int n) {
-        if (n >= 12) return {355, 356};
-        if (n >= 10) return {354, 291};
-        if (n >= 5) return {353, 291};
-        return {};
-    }
-};
 
 // ------------------------------------------------------------------ the persons
 
@@ -136,7 +58,16 @@ public:
         case Ablehnung: {
             for (int t = 1; t <= 9; ++t) a[t] = verteilt({2, 2, 3, 2, 2});
             a[x] = a[y] = verteilt({5, 5, 2, 1, 1});
-            if (wuerfel(3) == 0) a[z] = {a[x][0], a[x][1], a[x][2] + 1, a[x][3], a[x][4] - 1};
+            // A third type one point behind in total: one of its ratings above 2 lowered to 2.
+            if (wuerfel(3) == 0) {
+                a[z] = a[x];
+                for (int v = 4; v >= 3; --v)
+                    if (a[z][v] > 0) {
+                        --a[z][v];
+                        ++a[z][2];
+                        break;
+                    }
+            }
             break;
         }
         case EinPunkt: {
@@ -220,94 +151,30 @@ private:
     std::mt19937 m_zufall;
 };
 
-// ------------------------------------------------------------------ reading the pages
-
-// Evaluation page -> report page.
-constexpr std::pair<int, int> kSeiten[] = {{1, 7},  {2, 8},  {3, 9},  {4, 10},  {5, 11},  {6, 12},
-                                           {7, 13}, {8, 14}, {9, 15}, {10, 16}, {11, 17}, {12, 18}};
-
-// The words of a text without the layout: blanks, rules and full stops left out.
-std::string worte(const std::string& text) {
-    std::string out;
-    for (char c : vb::Replace(text, vb::String(1, vb::Chr(175)), ""))
-        if (c != ' ' && c != '\n' && c != '.') out += c;
-    return out;
-}
-
-std::vector<std::string> woerter(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> w;
-    for (std::string s; in >> s;) w.push_back(s);
-    return w;
-}
-
-class EineGeschichte : public AuswertTest {
+class EineGeschichte : public GeschichteTest {
 protected:
-    using Seite = std::map<int, std::string>;  // line number -> text
-
-    // The types a list of designations names.
-    std::set<int> typen(const std::string& liste) const {
-        std::set<int> s;
-        for (const std::string& w : woerter(liste))
-            for (int t = 1; t <= 9; ++t)
-                if (w == gTypbezeichnung[t]) s.insert(t);
-        return s;
-    }
-    int typ(const std::string& name) const {
-        for (int t = 1; t <= 9; ++t)
-            if (vb::Trim(name) == gTypbezeichnung[t]) return t;
-        return 0;
-    }
-
-    std::map<int, Seite> bericht() {
-        gDatenbank->Execute("DELETE * FROM Drucktabelle;");
-        DrucktabelleBinden();
-        BerichtsseitenSchreiben(false, false, true, false);
-        std::map<int, Seite> seiten;
-        auto rs = gDatenbank->OpenRecordset("select * from Drucktabelle order by Druckseite, ZeilenNr",
-                                            db::RecordsetType::Snapshot);
-        for (; !rs->Eof(); rs->MoveNext())
-            seiten[rs->Fields("Druckseite").Value().toInt()][rs->Fields("ZeilenNr").Value().toInt()] = vb::textOrEmpty(
-                rs->Fields("Zeilentext").Value());
-        return seiten;
-    }
-
-    static std::string ganz(const Seite& s) {
-        std::string t;
-        for (const auto& [nr, z] : s) t += z + "\n";
-        return t;
-    }
-    static bool sagt(const std::string& text, int label) { return text.find(LabelTxt(label)) != std::string::npos; }
-
-    // One person: made, scored, every page of the window and of the report read and checked.
-    void pruefe(const std::string& name, const Anzahlen& a) {
-        SCOPED_TRACE(name);
+    // One person: made, scored, every page of the window and of the report read and checked; the
+    // statistics pages of every tenth.
+    void pruefe(const std::string& name, const Anzahlen& a, bool mitStatistik) {
+        SCOPED_TRACE(name + ": " + zaehlung(a));
         const Erwartung e(a);
         waehle(person("Vorname", name, a));
         auswertform* f = auswertung();
         ASSERT_NE(f, nullptr);
-        std::map<int, std::string> fenster;
-        for (;;) {
-            std::string t;
-            for (const std::string& z : f->Bild1.pageLines(1)) t += z + "\n";
-            fenster[f->Seite()] = t;
-            if (f->Seite() == f->Seitenanzahl()) break;
-            f->SSCommand2_Click();
-        }
+        const Seiten fenster = seitenLesen(f);
         // The pages on the main type exist exactly where one type alone leads by 3 and 4.
         EXPECT_EQ(f->Seitenanzahl(), e.hatHaupttyp() ? 12 : 10);
-        f->Befehl3_Click();
-        // The closed window is deleted by the event loop, which a test of thousands of persons
-        // never returns to: without this every window it opened would stay in memory.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const std::map<int, Seite> druck = bericht();
+        schliessen(f);
+        Seiten stat;
+        if (mitStatistik) {
+            auswertform* s = statistik();
+            ASSERT_NE(s, nullptr);
+            stat = seitenLesen(s);
+            schliessen(s);
+        }
+        const Druck druck = bericht(true, mitStatistik);
 
-        std::string alles;
-        for (const auto& [n, t] : fenster) alles += t;
-        for (const auto& [n, s] : druck) alles += ganz(s);
-
-        gleicherWortlaut(fenster, druck);
-        stuetze(e, alles);
+        allesPruefen(e, fenster, stat, druck);
         if (druck.count(7)) rangfolgeGesamt(e, druck.at(7));
         if (druck.count(10)) schluss34(e, druck.at(10));
         if (druck.count(14)) schluss01(e, druck.at(14));
@@ -320,41 +187,8 @@ protected:
         if (::testing::Test::HasFailure() && ++fehler > 3) GTEST_SKIP() << "stopped after the first persons that fail";
     }
 
-    // The screen says what the report prints, page by page (only the layout differs).
-    void gleicherWortlaut(const std::map<int, std::string>& fenster, const std::map<int, Seite>& druck) {
-        for (const auto& [seite, druckseite] : kSeiten) {
-            SCOPED_TRACE("page " + std::to_string(seite) + " / report page " + std::to_string(druckseite));
-            ASSERT_EQ(fenster.count(seite) != 0, druck.count(druckseite) != 0);
-            if (!fenster.count(seite)) continue;
-            const std::string bei = ganz(druck.at(druckseite));
-            const std::string ist = vb::Replace(fenster.at(seite),
-                                                "' wurde basierend auf den Antwortwerten '0 bis 4' und '3 bis 4' ", "");
-            const std::string soll = worte(bei), w = worte(ist);
-            const size_t titel = w.find(soll.substr(0, 12));
-            ASSERT_NE(titel, std::string::npos) << ist << "\n---\n" << bei;
-            EXPECT_EQ(w.substr(titel), soll) << ist << "\n---\n" << bei;
-        }
-    }
-
-    // One verdict on the support of the assignment, and none where a top it rests on is shared.
-    void stuetze(const Erwartung& e, const std::string& alles) {
-        const std::map<int, int> stufe = {{409, 3}, {442, 3}, {411, 2}, {444, 2}, {417, 1}, {391, 0}, {384, 0}};
-        std::set<int> gesagt;
-        for (const auto& [label, s] : stufe)
-            if (sagt(alles, label)) gesagt.insert(s);
-        EXPECT_LE(gesagt.size(), 1u) << "support said at different levels\n" << alles;
-        if (e.geteilt()) {
-            EXPECT_TRUE(gesagt.empty()) << "support stated beside a shared top\n" << alles;
-        }
-        // Settled only where one type leads alone by total, by 3 and 4, by 4 and by 3, and no other
-        // type lies close to the top total.
-        if (gesagt.count(3)) {
-            const int t = e.T();
-            EXPECT_TRUE(t && t == e.S() && Erwartung::allein(e.s4) == t && Erwartung::allein(e.s3) == t &&
-                        e.nahe().size() == 1)
-                << alles;
-        }
-    }
+    static std::string ganz(const Druckseite& s) { return geschichte::ganz(zeilenVon(s)); }
+    using Seite = Druckseite;
 
     // Report page 7: the types close behind the top total are exactly those that are close.
     void rangfolgeGesamt(const Erwartung& e, const Seite& s) {
@@ -380,20 +214,20 @@ protected:
                 EXPECT_TRUE(S && S == T) << text;
             }
             if (z == LabelTxt(410)) {
-                EXPECT_TRUE(S && Erwartung::allein(e.s4) == S && Erwartung::allein(e.s3) == S) << text;
+                EXPECT_TRUE(S && Erwartung::allein(e.w[S4]) == S && Erwartung::allein(e.w[S3]) == S) << text;
             }
             if (z == LabelTxt(413)) {
-                EXPECT_TRUE(S && S == T && Erwartung::allein(e.s4) == S) << text;
+                EXPECT_TRUE(S && S == T && Erwartung::allein(e.w[S4]) == S) << text;
             }
             if (z == LabelTxt(419)) {
-                EXPECT_TRUE(S && S == T && Erwartung::allein(e.s3) == S) << text;
+                EXPECT_TRUE(S && S == T && Erwartung::allein(e.w[S3]) == S) << text;
             }
             // Several types at the top of 3 and 4 are named together.
             if (z == LabelTxt(437)) {
-                EXPECT_EQ(typen(s.at(nr + 1)), Erwartung::vorn(e.s34)) << text;
+                EXPECT_EQ(typen(s.at(nr + 1)), Erwartung::vorn(e.w[S34])) << text;
             }
         }
-        if (Erwartung::vorn(e.s34).size() > 1) {
+        if (Erwartung::vorn(e.w[S34]).size() > 1) {
             EXPECT_TRUE(sagt(text, 437) || sagt(text, 392)) << text;
         }
     }
@@ -402,7 +236,7 @@ protected:
     // a shared top name all of it.
     void schluss01(const Erwartung& e, const Seite& s) {
         const std::string text = ganz(s);
-        const std::set<int> v01 = Erwartung::vorn(e.n01), v0 = Erwartung::vorn(e.n0), v1 = Erwartung::vorn(e.n1);
+        const std::set<int> v01 = Erwartung::vorn(e.w[S01]), v0 = Erwartung::vorn(e.w[S0]), v1 = Erwartung::vorn(e.w[S1]);
         const auto vereint = [](std::set<int> a, const std::set<int>& b) {
             a.insert(b.begin(), b.end());
             return a;
@@ -437,7 +271,7 @@ protected:
 
     // Report page 15: over a mean of 0 or below the ratio column says nothing.
     void verhaeltnis(const Erwartung& e, const Seite& s) {
-        if (e.mittelSumme() > 0) return;
+        if (e.summe() > 0) return;
         for (int t = 1; t <= 9; ++t) {
             const std::string& z = s.at(15 + t);
             EXPECT_EQ(vb::Trim(vb::Mid(z, 41, 19)), "") << "a ratio over a mean not above 0: " << z;
@@ -462,7 +296,8 @@ protected:
                 if (s.at(18) == LabelTxt(l)) return l;
             return 0;
         }();
-        const bool g = e.T() == x, s34 = e.S() == x, v4 = Erwartung::allein(e.s4) == x, v3 = Erwartung::allein(e.s3) == x;
+        const bool g = e.T() == x, s34 = e.S() == x, v4 = Erwartung::allein(e.w[S4]) == x,
+                   v3 = Erwartung::allein(e.w[S3]) == x;
         switch (regel) {
         case 439: EXPECT_TRUE(g && s34 && v4) << text; break;
         case 443: EXPECT_TRUE(s34 && v4 && v3) << text; break;
@@ -503,8 +338,8 @@ protected:
     // Whether a person has what its kind is made for.
     static bool kennzeichen(Art a, const Erwartung& e) {
         switch (a) {
-        case Gleichstand34: return Erwartung::vorn(e.s34).size() > 1;
-        case Ablehnung: return Erwartung::vorn(e.n01).size() > 1;
+        case Gleichstand34: return Erwartung::vorn(e.w[S34]).size() > 1;
+        case Ablehnung: return Erwartung::vorn(e.w[S01]).size() > 1;
         case EinPunkt: {
             int zweite = -1000;
             for (int t = 1; t <= 9; ++t)
@@ -514,7 +349,7 @@ protected:
         case Dicht: return e.S() != 0 && e.nahe().size() > 1;
         case Negativ: return e.spitze < 0;
         case NullSpitze: return e.spitze == 0;
-        case MittelNegativ: return e.mittelSumme() < 0 && e.spitze > 0;
+        case MittelNegativ: return e.summe() < 0 && e.spitze > 0;
         case Verbunden: {
             const int h = e.S();
             return h && e.gesamt[kVerbindung[h][0]] == e.gesamt[kVerbindung[h][1]] &&
@@ -532,7 +367,7 @@ protected:
         for (int i = 0; i < anzahl && fehler <= 3; ++i) {
             const Anzahlen p = erzeuger.person(a);
             typisch += kennzeichen(a, Erwartung(p));
-            pruefe(std::string(kArtName[a]) + "_" + std::to_string(i), p);
+            pruefe(std::string(kArtName[a]) + "_" + std::to_string(i), p, i % 10 == 0);
         }
         EXPECT_GE(geprueft, anzahl);
         // Most persons of a kind are of that kind: the generator makes what the test is named for.
@@ -544,10 +379,6 @@ protected:
 
 // Persons per kind, in tests of their own so that they run side by side: 1000 each in the suite
 // (9000 in all); ZUV_GESCHICHTE_JE_ART=<n> runs n of each kind.
-int jeArt() {
-    const char* n = std::getenv("ZUV_GESCHICHTE_JE_ART");
-    return n && std::atoi(n) > 0 ? std::atoi(n) : 1000;
-}
 
 }  // namespace
 

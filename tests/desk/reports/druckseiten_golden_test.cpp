@@ -282,9 +282,13 @@ const std::vector<Zweig> kZweige = {
                 t.text(15, 21).substr(59) == LabelTxt(311) && t.text(15, 22).substr(60) == LabelTxt(310) &&
                 t.text(15, 24) == "Vermittler          020,00              01,80              " + LabelTxt(310);
      }},
-    // Over a mean of 0 the quotient is no ratio: the field stays empty, the class too.
-    {"p15 mean 0: no ratio, no class", "ohne_bewertung",
-     [](const Tabelle& t) { return t.text(15, 16) == "Perfektionist       000,00" + std::string(33, ' '); }},
+    // Over a mean of 0 the quotient is no ratio: the field stays empty; a type none of whose rows
+    // is rated has no class but the sentence that says so, and nothing rated no level either.
+    {"p15 mean 0: no ratio; nothing rated: no class, no level", "ohne_bewertung",
+     [](const Tabelle& t) {
+         return t.text(15, 16) == "Perfektionist       000,00" + std::string(33, ' ') + LabelTxt(461) &&
+                t.label(15, 10, 461, "H2");
+     }},
     // Page 16: the opening, the fourteen rows of the conclusion and the two endings.
     {"p16 one type near the top", "klar", [](const Tabelle& t) { return t.label(16, 3, 315) && !t.hat(16, 14); }},
     {"p16 several types near the top", "schwelle",
@@ -373,23 +377,33 @@ const std::vector<Zweig> kZweige = {
     // Pages 22 to 24.
     {"p22 two most frequent values", "statistik",
      [](const Tabelle& t) { return t.text(22, 6).find(LabelTxt(157) + " 2   3   ") != std::string::npos; }},
-    {"p22 nothing answered: all five values", "ohne_bewertung",
-     [](const Tabelle& t) { return t.text(22, 6).find(LabelTxt(157) + " 0   1   2   3   4   ") != std::string::npos; }},
+    {"p22 nothing answered: no value, the sentence that says so", "ohne_bewertung",
+     [](const Tabelle& t) {
+         return t.text(22, 6).find(LabelTxt(461)) != std::string::npos &&
+                t.text(22, 6).find(LabelTxt(157)) == std::string::npos &&
+                t.text(22, 17).find(LabelTxt(461)) != std::string::npos;
+     }},
+    // The two middle ratings named as given: 7 of 0 and 7 of 2 lie between 0 and 2, 7 at or below
+    // 1 and the eighth a 2 between 1 and 2.
     {"p23 the middle between two values", "statistik",
      [](const Tabelle& t) {
-         return t.text(23, 7).find(LabelTxt(157) + "  1 " + LabelTxt(371) + "  2") != std::string::npos;
+         return t.text(23, 7).find(LabelTxt(157) + "  0 " + LabelTxt(371) + "  2") != std::string::npos &&
+                t.text(23, 8).find(LabelTxt(157) + "  1 " + LabelTxt(371) + "  2") != std::string::npos;
      }},
     {"p23 one middle value", "statistik",
      [](const Tabelle& t) { return t.text(23, 9).find(LabelTxt(157) + "  2 ") != std::string::npos; }},
-    {"p23 only seven answers, all 0: between 3 and 4; nothing answered: 4", "statistik",
+    {"p23 only seven answers, all 0: 0, resting on 7 of 14; all 4: 4", "statistik",
      [](const Tabelle& t) {
-         return t.text(23, 14).find(LabelTxt(157) + "  3 " + LabelTxt(371) + "  4") != std::string::npos &&
+         return t.text(23, 14).find(LabelTxt(157) + "  0 " + LabelTxt(462) + " 7 " + LabelTxt(463) + " 14)") !=
+                    std::string::npos &&
                 t.text(23, 13).find(LabelTxt(157) + "  4 ") != std::string::npos;
      }},
+    // All types together as one type is measured: the shares below 1, 2, 3 and 4 of the 126
+    // ratings, 30, 60, 90 and 110.
     {"p23 and p24 over all types of 30, 30, 30, 20, 16 answers", "verteilung",
      [](const Tabelle& t) {
          return t.text(23, 17).find(LabelTxt(157) + "  2") != std::string::npos &&
-                t.text(24, 17).find("0,7517          " + LabelTxt(374)) != std::string::npos;
+                t.text(24, 17).find("0,8006          " + LabelTxt(374)) != std::string::npos;
      }},
     {"p24 the three classes", "statistik",
      [](const Tabelle& t) {

@@ -148,17 +148,18 @@ TEST_F(Auswertung, TotalWalkMeasuresEachRowAgainstTheOneBefore) {
     EXPECT_EQ(r2.rang2Gesamt, liste({{8, " 2"}}));
 }
 
-TEST_F(Auswertung, SumOfThreesAndFoursIsMeasuredAgainstTheTopWithTheSingleThreshold) {
+TEST_F(Auswertung, SumOfThreesAndFoursIsMeasuredAgainstTheTopAtTheThresholdPicked) {
     setzeErgebnis({9, 8, 7, 6, 5, 4, 3, 2, 1}, {20, 18, 18, 16, 0, 0, 0, 0, 0});
     auto r = rang();
     EXPECT_EQ(r.rang1Summe34, liste({{9, " 1"}}));
     EXPECT_EQ(r.rang2Summe34, liste({{8, " 2"}, {7, " 3"}}));
     EXPECT_EQ(r.anzahlRang1, 1);
 
-    // 17 / 20 = 0.85 does not reach the stored threshold, which is 0.8500000238.
-    setzeErgebnis({9, 8, 7, 6, 5, 4, 3, 2, 1}, {20, 17, 0, 0, 0, 0, 0, 0, 0});
+    // 17 / 20 = 0.85 is the threshold picked, which this walk's "at or above" takes, whatever the
+    // rounding of the Single kept; 16 / 20 is below it.
+    setzeErgebnis({9, 8, 7, 6, 5, 4, 3, 2, 1}, {20, 17, 16, 0, 0, 0, 0, 0, 0});
     r = rang();
-    EXPECT_EQ(r.rang2Summe34, RangListe{});
+    EXPECT_EQ(r.rang2Summe34, liste({{8, " 2"}}));
 
     setzeErgebnis({9, 8, 7, 6, 5, 4, 3, 2, 1}, {20, 20, 18, 0, 0, 0, 0, 0, 0});
     r = rang();

@@ -51,6 +51,46 @@ TEST_F(Programm, ScoringWarnsOnceAboutTheFirstGapAndRankingFillsTheProgramState)
     EXPECT_EQ(gRang1Typsumme34[9], "");
 }
 
+TEST_F(Programm, RankingsMadeFromOneReadOrderEqualScoresAsTheDataFileDoes) {
+    // Result rows stored out of the order of their types, with equal scores in every column: each
+    // ranking made from the rows as stored names the types in the order the data file's own
+    // ordered read gives them, also the first of several equal ones.
+    gAktPersonID = neuePerson("Anna", "Berg");
+    const std::string id = std::to_string(gAktPersonID);
+    datei->Execute("DELETE FROM ergebnis WHERE personid = " + id);
+    for (int typ : {5, 2, 9, 1, 7, 3, 8, 4, 6}) {
+        const int a = typ % 3, b = typ % 2;
+        datei->Execute(
+            "INSERT INTO ergebnis (personid, typnummer, typgesamtsumme, typsumme0, typsumme1, typsumme01, "
+            "typsumme2, typsumme3, typsumme4, typsumme34, aw0, aw1, aw2, aw3, aw4, awgesamt) VALUES (" +
+            id + ", " + std::to_string(typ) + ", " + std::to_string(20 + 4 * a - 3 * b) + ", " + std::to_string(-2 * b) +
+            ", " + std::to_string(-a) + ", " + std::to_string(-2 * b - a) + ", " + std::to_string(2 * a) + ", " +
+            std::to_string(3 * b) + ", " + std::to_string(4 * a) + ", " + std::to_string(3 * b + 4 * a) + ", " +
+            std::to_string(b) + ", " + std::to_string(a) + ", 0, " + std::to_string(b) + ", " + std::to_string(a) +
+            ", 14)");
+    }
+    gSensitivity1 = 0.5f;
+    const std::vector<typrang::Ergebniszeile> gespeichert = typrang::ergebniszeilenDerPerson();
+    ASSERT_EQ(gespeichert.size(), 9u);
+    EXPECT_EQ(gespeichert.front().typ, 5);
+    for (const typrang::Rangfolge* art :
+         {&typrang::kNachGesamt, &typrang::kNachSumme4, &typrang::kNachSumme3, &typrang::kNachSumme34,
+          &typrang::kNachSumme2, &typrang::kNachSumme1, &typrang::kNachSumme0, &typrang::kNachSumme01}) {
+        SCOPED_TRACE(art->ordnung);
+        RangListe dateiEins{}, dateiZwei{}, eins{}, zwei{};
+        int16_t dateiSpitze = 0, spitze = 0;
+        std::vector<typrang::Ergebniszeile> gelesen;
+        const int16_t dateiErster = typrang::rangfolgeBilden(*art, dateiEins, dateiZwei, dateiSpitze, &gelesen);
+        EXPECT_EQ(typrang::rangfolgeAus(*art, gespeichert, eins, zwei, spitze), dateiErster);
+        EXPECT_EQ(eins, dateiEins);
+        EXPECT_EQ(zwei, dateiZwei);
+        EXPECT_EQ(spitze, dateiSpitze);
+        const std::vector<typrang::Ergebniszeile> geordnet = typrang::geordnet(gespeichert, *art);
+        ASSERT_EQ(geordnet.size(), gelesen.size());
+        for (size_t k = 0; k < geordnet.size(); ++k) EXPECT_EQ(geordnet[k].typ, gelesen[k].typ) << k;
+    }
+}
+
 TEST_F(Programm, ItemTypeTableLoadsAtStartAndAFailureIsShown) {
     gItemNummer.clear();
     LadeTestItemTyp();
