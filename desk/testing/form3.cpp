@@ -32,6 +32,8 @@ void Form3::Form_MouseMove(int, int, float, float) { SetStatusText("", false); }
 void Form3::Form_Unload(int&) { SetStatusText("", false); }
 
 void Form3::setupControls() {
+    // The rows of the last showing go unread: their cursor is gone.
+    Grid1.Clear();
     Befehl1.setCaption("OK");
     Grid1.setCols(3);
     Grid1.setFixedCols(0);
@@ -51,6 +53,9 @@ void Form3::Form_Load() {
 
 void Form3::Form_Activate() {
     mitFehlerfalle([this] {
+        // Every activation lists the persons afresh; the rows of the cursor before are not read.
+        Grid1.Clear();
+        Grid1.setRows(2);
         auto& rs = DatenBinden(Data1, gDatenbankName, "select * from persdat order by nachname, vorname");
         if (rs.RecordCount() == 0) {
             gAntwort = forms::MsgBox(DialogTxt(6), forms::vbExclamation, DialogTxt(3));
@@ -59,9 +64,6 @@ void Form3::Form_Activate() {
             return;
         }
         gAuswahlAbgebrochen = 0;
-        // Every activation lists the persons afresh.
-        Grid1.setRows(2);
-        Grid1.Clear();
         Grid1.setTextMatrix(0, 0, LabelTxt(47));
         Grid1.setTextMatrix(0, 1, LabelTxt(48));
         Grid1.setTextMatrix(0, 2, LabelTxt(56));
