@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QStringEncoder>
+#include <QtGlobal>
 
 #include <charconv>
 #include <cstdlib>
@@ -61,7 +62,8 @@ std::string stempel(const std::string& dictionaryPath) {
     if (woerterbuch.empty()) return "";
     std::string lib = dateiStempel("Bibliothek", bibliothek());
     if (lib.empty()) lib = "Bibliothek ?\n";
-    return std::string(kKennung) + "\n" + woerterbuch + lib;
+    // Letters, case and the dictionary's character set are Qt's.
+    return std::string(kKennung) + "\n" + woerterbuch + lib + "Qt " + qVersion() + "\n";
 }
 
 std::string pruefsumme(std::string_view bytes) {

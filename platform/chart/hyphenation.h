@@ -9,7 +9,7 @@
 // words (type names, headings). The points of the words hyphenated can therefore be kept in a file
 // (keepGermanPointsIn): a later run answers those words from it and reads the patterns only for a
 // word not seen yet. The file is tied to the dictionary (its name, size and time) and to the
-// library that read it, so a word is never answered otherwise than the patterns would answer it;
+// libraries that read and spell it, so a word is never answered otherwise than the patterns would;
 // a file that is damaged, made for another dictionary or not such a file at all is not used.
 
 #include <QString>
