@@ -4,23 +4,40 @@
 //   chart_window  the chart command from the menu to the shown chart window with its exchange
 //                 bitmap written (scoring and ranking included), then closed.
 //   chart_hyphenation  reading the installed German hyphenation patterns and finding the points of
-//                 the nine type names: what the first chart of a run waits for unless the
-//                 patterns were read in the background before.
+//                 the nine type names: what the first chart of a run would wait for without the
+//                 points kept from the runs before.
+//   chart_first_after_start  a fresh ZUVDESK process, started as its main() starts it, shows the
+//                 chart of a person at once: from the chart command to the chart window shown,
+//                 with the hyphenation points kept by an earlier run in the settings folder.
+//   chart_first_after_start_nothing_kept  the same with no points kept (the first run of an
+//                 installation, or after the dictionary changed): the chart waits for the
+//                 patterns, which the start reads in the background.
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QPainter>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "bench/app_main.h"
 #include "bench/sitzung.h"
+#include "desk/charts/chart_fenster.h"
 #include "desk/charts/frm_chart.h"
 #include "desk/common/globals.h"
+#include "desk/common/programm.h"
 #include "desk/frame/frm_mdi.h"
+#include "desk/testing/frm_pers.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/files/paths.h"
 #include "platform/chart/chart.h"
 #include "platform/chart/hyphenation.h"
 #include "platform/forms/form.h"
@@ -110,6 +127,99 @@ void chart_hyphenation(benchmark::State& state) {
 }
 BENCHMARK(chart_hyphenation)->Unit(benchmark::kMillisecond);
 
+constexpr const char* kKind = "--erster-chart-nach-dem-start";
+
+// The child: ZUVDESK started in the installation folder `ordner` as main() starts it, the data
+// file of the last run reopened, its first person chosen, and the chart shown. Prints the
+// milliseconds from the chart command to the shown chart, and ends without waiting for anything
+// the start left running.
+int erstesChart(const char* ordner) {
+    int argc = 1;
+    char name[] = "zuvdesk";
+    char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    files::setProgramFolder(ordner);
+    form9::wartezeit() = 1;
+    ProgrammVorbereiten(kZuvdesk);
+    SilbentrennungVorbereiten();
+    forms::ScriptedHostGuard host;
+    forms::Default<form9>().Zeit1_Timer();
+    if (!gDateiOffen) return 2;
+    auto p = gDatenbank->OpenRecordset("select * from persdat", db::RecordsetType::Snapshot);
+    if (p->Eof()) return 3;
+    PersonUebernehmen(p->Fields("PersonID").Value().toLong(), p->Fields("Vorname").Value().toString(),
+                      p->Fields("Nachname").Value().toString(), p->Fields("Testdatum").Value().toString());
+    const auto start = std::chrono::steady_clock::now();
+    forms::Instance<frmMDI>().mnuGrafikauswertung.choose();
+    auto* f = dynamic_cast<frmChart*>(gChartFenster.data());
+    if (!f || !f->isLoaded()) return 4;
+    f->grab();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.3f\n", ms);
+    std::fflush(stdout);
+    ::_exit(host->messages().empty() ? 0 : 5);
+}
+
+// An installation with a data file whose first person answered every statement, reopened by each
+// start; the child runs in it.
+struct NachDemStart {
+    bench::DeskMitPerson s;
+    std::string kept = s.pfad(kTrennstellenDatei);
+    NachDemStart() {
+        forms::Instance<frmMDI>().WriteIniFile();
+        CloseDataFile();
+        forms::resetAllWindows();
+    }
+    // One fresh process: the milliseconds it measured, or a negative number with `fehler` said.
+    double lauf(std::string& fehler) {
+        const std::string befehl = "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' " + kKind + " '" +
+                                   s.dir.path().toStdString() + "'";
+        FILE* kind = ::popen(befehl.c_str(), "r");
+        if (!kind) {
+            fehler = "no child";
+            return -1;
+        }
+        char zeile[128] = {};
+        const bool gelesen = std::fgets(zeile, sizeof zeile, kind) != nullptr;
+        const int status = ::pclose(kind);
+        if (!gelesen || status != 0) {
+            fehler = "the child ended with " + std::to_string(status);
+            return -1;
+        }
+        return std::atof(zeile);
+    }
+};
+
+void chart_first_after_start(benchmark::State& state, bool behalten) {
+    NachDemStart n;
+    std::string fehler;
+    if (behalten) {
+        n.lauf(fehler);  // a run before keeps the points of the words the chart hyphenates
+        if (!std::filesystem::exists(n.kept)) fehler = "no hyphenation points were kept";
+    }
+    for (auto _ : state) {
+        if (!fehler.empty()) break;
+        if (!behalten) std::filesystem::remove(n.kept);
+        const double ms = n.lauf(fehler);
+        if (ms < 0) break;
+        state.SetIterationTime(ms / 1000);
+    }
+    if (!fehler.empty()) state.SkipWithError(fehler.c_str());
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return bench::runWithApplication(argc, argv); }
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], kKind) == 0) return erstesChart(argv[2]);
+    benchmark::RegisterBenchmark("chart_first_after_start", [](benchmark::State& s) { chart_first_after_start(s, true); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("chart_first_after_start_nothing_kept",
+                                 [](benchmark::State& s) { chart_first_after_start(s, false); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+    return bench::runWithApplication(argc, argv);
+}

@@ -2,7 +2,11 @@
 // 10 persons and on files of 20,000 and 100,000 persons side by side ("<name>", "<name>_20k",
 // "<name>_100k"), so that a reader sees how each cost grows with the file. The program runs in a
 // copy of the installation folder with the copy of a generated file open (see grosse_datei.h);
-// the person worked on stands in the middle of the file.
+// the person worked on stands in the middle of the file. The actions on one person are measured
+// once more on the file of 10 persons on a shared folder ("<name>_shared"): one folder of this
+// machine reached through sshfs over an sshd on 127.0.0.1, as the tests share one between two
+// computers (tests/support/sshfs.h); where the machine lacks FUSE or sshd they are skipped with a
+// line that says why.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -11,13 +15,16 @@
 #include <QImage>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/app_main.h"
+#include "support/sshfs.h"
 #include "bench/grosse_datei.h"
 #include "bench/sitzung.h"
 #include "desk/common/globals.h"
@@ -42,6 +49,12 @@ namespace {
 using Uhr = std::chrono::steady_clock;
 
 double sekunden(Uhr::time_point start) { return std::chrono::duration<double>(Uhr::now() - start).count(); }
+
+// The shared folder, mounted once for the run; nullptr where the machine has none.
+std::unique_ptr<support::SharedFolder>& geteilterOrdner() {
+    static std::unique_ptr<support::SharedFolder> o;
+    return o;
+}
 
 // The program, started once in a copy of the installation folder.
 struct Programm : bench::Installation {
@@ -86,6 +99,21 @@ struct Programm : bench::Installation {
     // The file of that many persons open, and its middle person the current person.
     int32_t oeffnen(int personen) {
         oeffnenDatei(kopie(personen));
+        return mittlerePerson(personen);
+    }
+
+    // The same on the shared folder, through the first computer's mount.
+    int32_t oeffnenGeteilt(int personen) {
+        const auto& geteilt = geteilterOrdner();
+        if (!geteilt) throw std::runtime_error("no shared folder");
+        const std::string name = "Personen" + std::to_string(personen) + ".ZDB";
+        if (!fs::exists(geteilt->server() + "/" + name))
+            fs::copy_file(bench::grosseDatei(personen), geteilt->server() + "/" + name);
+        oeffnenDatei(geteilt->first() + "/" + name);
+        return mittlerePerson(personen);
+    }
+
+    int32_t mittlerePerson(int personen) {
         const int32_t id = personen / 2;
         auto p = gDatenbank->OpenRecordset("select * from persdat where personid = " + std::to_string(id),
                                            db::RecordsetType::Snapshot);
@@ -100,6 +128,13 @@ Programm& programm() {
     static Programm p;
     return p;
 }
+
+// Where a figure is taken: a file of that many persons, on the local disk or on the shared folder.
+struct Datei {
+    int personen;
+    bool geteilt = false;
+    int32_t oeffnen() const { return geteilt ? programm().oeffnenGeteilt(personen) : programm().oeffnen(personen); }
+};
 
 // Every benchmark below times what the person waits for: from the click to the window shown, or
 // to the action done.
@@ -134,8 +169,8 @@ void person_window_first(benchmark::State& state, int personen) {
     }
 }
 
-void person_window(benchmark::State& state, int personen) {
-    programm().oeffnen(personen);
+void person_window(benchmark::State& state, const Datei& datei) {
+    datei.oeffnen();
     PersonendatenAnzeigen();
     forms::Unload<frmpers>();
     for (auto _ : state) {
@@ -148,9 +183,9 @@ void person_window(benchmark::State& state, int personen) {
     }
 }
 
-void save_person(benchmark::State& state, int personen) {
+void save_person(benchmark::State& state, const Datei& datei) {
     auto& p = programm();
-    p.oeffnen(personen);
+    datei.oeffnen();
     PersonendatenAnzeigen();
     forms::Unload<frmpers>();
     int n = 0;
@@ -166,17 +201,26 @@ void save_person(benchmark::State& state, int personen) {
         state.SetIterationTime(sekunden(start));
         if (gAktPerson[2] != "Person " + std::to_string(n)) state.SkipWithError("the new person was not taken");
     }
-    p.oeffnen(personen);
+    datei.oeffnen();
 }
 
-void chooser(benchmark::State& state, int personen) {
-    programm().oeffnen(personen);
+// From the command to the list shown with the rows on view painted, as the person sees it.
+void chooser(benchmark::State& state, const Datei& datei) {
+    datei.oeffnen();
+    // The file as it is now: the figures before may have saved persons into it.
+    const long personen = gDatenbank->OpenRecordset("select count(*) from persdat", db::RecordsetType::Snapshot)
+                              ->Fields(0)
+                              .Value()
+                              .toLong();
     for (auto _ : state) {
-        Form3& f = forms::Default<Form3>();
+        Form3& f = forms::Instance<Form3>();
         const auto start = Uhr::now();
-        f.Form_Activate();
+        f.Show();
+        f.grab();
         state.SetIterationTime(sekunden(start));
-        if (f.Grid1.Rows() < personen + 1) state.SkipWithError("not every person is listed");
+        if (f.Grid1.Rows() != personen + 1 || f.Bezeichnung2.Caption() != std::to_string(personen) ||
+            f.Grid1.TextMatrix(1, 1).empty())
+            state.SkipWithError("not every person is listed");
         forms::Unload(f);
     }
 }
@@ -195,8 +239,8 @@ void chooser_choice(benchmark::State& state, int personen) {
     }
 }
 
-void test_window(benchmark::State& state, int personen) {
-    programm().oeffnen(personen);
+void test_window(benchmark::State& state, const Datei& datei) {
+    datei.oeffnen();
     for (auto _ : state) {
         const auto start = Uhr::now();
         TestDurchfuehren();
@@ -208,8 +252,8 @@ void test_window(benchmark::State& state, int personen) {
 }
 
 // One rating typed and confirmed: stored with its item-type rows, then the next statement shown.
-void rating(benchmark::State& state, int personen) {
-    programm().oeffnen(personen);
+void rating(benchmark::State& state, const Datei& datei) {
+    datei.oeffnen();
     TestDurchfuehren();
     auto& f = forms::Instance<frmTest>();
     for (auto _ : state) {
@@ -367,16 +411,41 @@ void anmelden(const char* name, F f, int wiederholungen = 0, int iterationen = 0
     }
 }
 
+// A figure of one person: at each size, and on the shared folder.
+void anmeldenPerson(const char* name, void (*f)(benchmark::State&, const Datei&), int wiederholungen = 0,
+                    int iterationen = 0) {
+    anmelden(
+        name, [f](benchmark::State& s, int personen) { f(s, Datei{personen}); }, wiederholungen, iterationen);
+    const std::string geteilt = std::string(name) + "_shared";
+    if (!geteilterOrdner()) return;
+    auto* b = benchmark::RegisterBenchmark(geteilt.c_str(), [f](benchmark::State& s) { f(s, Datei{10, true}); });
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+    if (wiederholungen) b->Repetitions(wiederholungen);
+    if (iterationen) b->Iterations(iterationen);
+}
+
+// The shared folder for the figures "<name>_shared", or a line for each that says why there is none.
+void ordnerTeilen(const std::vector<const char*>& figuren) {
+    auto o = std::make_unique<support::SharedFolder>();
+    if (o->notPossible().empty()) {
+        geteilterOrdner() = std::move(o);
+        return;
+    }
+    for (const char* f : figuren) std::printf("%s_shared skipped: %s\n", f, o->notPossible().c_str());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     forms::setUntrappedErrorHandler([](const vb::Error& e) { ShowErrorMessage(e); });
-    anmelden("rating", rating);
-    anmelden("test_window", test_window, 0, 20);
-    anmelden("save_person", save_person, 0, 10);
-    anmelden("person_window", person_window, 0, 10);
+    ordnerTeilen({"rating", "test_window", "save_person", "person_window", "chooser"});
+    anmeldenPerson("rating", rating);
+    anmeldenPerson("test_window", test_window, 0, 20);
+    anmeldenPerson("save_person", save_person, 0, 10);
+    anmeldenPerson("person_window", person_window, 0, 10);
     anmelden("person_window_first", person_window_first, 3, 1);
-    anmelden("chooser", chooser, 3, 2);
+    anmeldenPerson("chooser", chooser, 3, 2);
     anmelden("chooser_choice", chooser_choice, 3, 2);
     anmelden("open_file", open_file, 3, 3);
     anmelden("evaluation", evaluation, 0, 10);
@@ -389,5 +458,10 @@ int main(int argc, char** argv) {
     anmelden("compact", compact, 3, 1);
     anmelden("vacuum_raw", vacuum_raw, 3, 1);
     anmelden("backup", backup, 3, 1);
-    return bench::runWithApplication(argc, argv);
+    return bench::runWithApplication(argc, argv, [] {
+        // The file on the shared folder is let go of before the folder is unmounted.
+        if (gDateiOffen) CloseDataFile();
+        db::DBEngine::instance().releaseAll();
+        geteilterOrdner().reset();
+    });
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "desk/common/engine_setup.h"
+#include "platform/chart/hyphenation.h"
 #include "platform/db/engine.h"
 #include "platform/files/paths.h"
 #include "platform/forms/end_signals.h"
@@ -33,6 +35,11 @@ void ProgrammVorbereiten(const Programm& p) {
     const std::string symbol = files::resolve(files::programFolder() + "\\zuv_symb_druckkopf.bmp");
     const QIcon icon(QString::fromStdString(symbol));
     if (!icon.isNull()) QApplication::setWindowIcon(icon);
+}
+
+void SilbentrennungVorbereiten() {
+    chart::Hyphenation::keepGermanPointsIn(files::joinPath(Einstellungsordner(), kTrennstellenDatei));
+    chart::Hyphenation::preloadGerman();
 }
 
 void EndesignaleAbfangen(std::function<void()> beenden) {

@@ -34,6 +34,13 @@ std::string Hilfedateipfad();
 // German, and the enneagram symbol as every window's icon.
 void ProgrammVorbereiten(const Programm& p);
 
+// The file in the settings folder that keeps the hyphenation points of the chart and statistics
+// labels from run to run.
+inline constexpr const char* kTrennstellenDatei = "Trennstellen.txt";
+// ZUVDESK's start: the labels' hyphenation answers from the points kept in the settings folder,
+// and reads the patterns (seconds of work) in the background only where nothing is kept yet.
+void SilbentrennungVorbereiten();
+
 // When the desktop ends the program (SIGTERM, SIGHUP, SIGINT): `beenden` does what the program's
 // own exit does after its question, then every database still open is closed, so that no file is
 // left with its log beside it.

@@ -5,15 +5,13 @@
 #include "desk/frame/frm_mdi.h"
 #include "desk/common/globals.h"
 #include "desk/frame/startup.h"
-#include "platform/chart/hyphenation.h"
 #include "platform/forms/form.h"
 #include "desk/common/programm.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ProgrammVorbereiten(kZuvdesk);
-    // The chart labels' hyphenation patterns take a second to read: read while the splash shows.
-    chart::Hyphenation::preloadGerman();
+    SilbentrennungVorbereiten();
     app.setQuitOnLastWindowClosed(false);
     forms::setUntrappedErrorHandler([](const vb::Error& e) { ShowErrorMessage(e); });
     frmMDI& haupt = forms::Instance<frmMDI>();

@@ -32,6 +32,8 @@ void Form3::Form_MouseMove(int, int, float, float) { SetStatusText("", false); }
 void Form3::Form_Unload(int&) { SetStatusText("", false); }
 
 void Form3::setupControls() {
+    // The rows of the last showing go unread: their cursor is gone.
+    Grid1.Clear();
     Befehl1.setCaption("OK");
     Grid1.setCols(3);
     Grid1.setFixedCols(0);
@@ -51,6 +53,9 @@ void Form3::Form_Load() {
 
 void Form3::Form_Activate() {
     mitFehlerfalle([this] {
+        // Every activation lists the persons afresh; the rows of the cursor before are not read.
+        Grid1.Clear();
+        Grid1.setRows(2);
         auto& rs = DatenBinden(Data1, gDatenbankName, "select * from persdat order by nachname, vorname");
         if (rs.RecordCount() == 0) {
             gAntwort = forms::MsgBox(DialogTxt(6), forms::vbExclamation, DialogTxt(3));
@@ -59,19 +64,19 @@ void Form3::Form_Activate() {
             return;
         }
         gAuswahlAbgebrochen = 0;
-        // Every activation lists the persons afresh.
-        Grid1.setRows(2);
-        Grid1.Clear();
         Grid1.setTextMatrix(0, 0, LabelTxt(47));
         Grid1.setTextMatrix(0, 1, LabelTxt(48));
         Grid1.setTextMatrix(0, 2, LabelTxt(56));
-        rs.MoveFirst();
-        const char* felder[] = {"Vorname", "Nachname", "Testdatum"};
-        for (int c = 0; c < 3; ++c) Grid1.setTextMatrix(1, c, vb::textOrEmpty(rs.Fields(felder[c]).Value()));
-        for (rs.MoveNext(); !rs.Eof(); rs.MoveNext())
-            Grid1.AddItem(vb::textOrEmpty(rs.Fields("Vorname").Value()) + "\t" +
-                          vb::textOrEmpty(rs.Fields("Nachname").Value()) + "\t" +
-                          vb::textOrEmpty(rs.Fields("Testdatum").Value()));
+        // Row r shows the person at place r - 1 of the cursor, read when the row comes into view:
+        // a file of a hundred thousand persons lists them at once.
+        Grid1.setRowSource(rs.RecordCount(), [zeilen = Data1.Recordset()](int erste, int anzahl) {
+            std::vector<std::vector<std::string>> texte;
+            for (const auto& werte : zeilen->RowValues(erste, anzahl, {"Vorname", "Nachname", "Testdatum"})) {
+                texte.emplace_back();
+                for (const vb::Variant& w : werte) texte.back().push_back(vb::textOrEmpty(w));
+            }
+            return texte;
+        });
         Bezeichnung2.setCaption(std::to_string(rs.RecordCount()));
         Grid1.setRow(1);
     });
@@ -106,10 +111,20 @@ void Form3::Grid1_DblClick() {
 void Form3::Befehl1_Click() {
     mitFehlerfalle([this] {
         auto& rs = DatenSatz(Data1);
-        const int n = Grid1.Row() - 1;
-        rs.MoveFirst();
-        for (int z = 1; z <= n; ++z) rs.MoveNext();
-        gAktPersonID = rs.Fields("personid").Value().toLong();
+        // The grid's row is the person's place in the cursor.
+        rs.setAbsolutePosition(Grid1.Row() - 1);
+        int32_t id = 0;
+        try {
+            id = rs.Fields("personid").Value().toLong();
+        } catch (const vb::Error& e) {
+            if (e.number() != vb::err::RowDeleted) throw;
+            // Deleted by another program since the list was read: nobody is chosen, and the list
+            // shows the persons as they are now.
+            gAntwort = forms::MsgBox(DialogTxt(159), forms::vbExclamation, DialogTxt(3));
+            Form_Activate();
+            return;
+        }
+        gAktPersonID = id;
         gAktPerson[1] = vb::textOrEmpty(rs.Fields("Vorname").Value());
         gAktPerson[2] = vb::textOrEmpty(rs.Fields("Nachname").Value());
         gAktPerson[11] = vb::textOrEmpty(rs.Fields("Testdatum").Value());

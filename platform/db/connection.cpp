@@ -1533,24 +1533,42 @@ int compareSortValues(const SortValue& a, const SortValue& b, const std::string&
 
 }  // namespace
 
+namespace {
+
+// Sorts the values by their lowest `bits` bits, a byte at a time from the lowest (a radix sort):
+// for the many rows of a large table far cheaper than comparing them.
+void radixSort(std::vector<uint64_t>& v, int bits) {
+    std::vector<uint64_t> other(v.size());
+    for (int shift = 0; shift < bits; shift += 8) {
+        size_t count[257] = {};
+        for (uint64_t x : v) ++count[((x >> shift) & 0xFF) + 1];
+        if (count[1] == v.size()) continue;  // every value has this byte 0
+        for (int i = 0; i < 256; ++i) count[i + 1] += count[i];
+        for (uint64_t x : v) other[count[(x >> shift) & 0xFF]++] = x;
+        v.swap(other);
+    }
+}
+
+}  // namespace
+
 std::vector<int64_t> Connection::readSorted(const std::string& sortSql, const std::vector<bool>& descending) {
-    // SQLite's own sort costs far more than reading the keys: the rows are read in the order of
+    // SQLite's own sort costs far more than reading the values: the rows are read in the order of
     // their ids and sorted here by their keys and ids, as ORDER BY the keys and the id sorts them.
-    // Many rows share a key (a surname): each term's distinct keys are sorted once, and the rows
-    // by the keys' places.
+    // Many rows share a value (a surname): each term's distinct values are keyed and sorted once,
+    // and the rows by the keys' places.
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
     };
     struct Term {
-        std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> ids;
-        std::vector<SortValue> values;
+        std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> ids;  // by the value as read
+        std::vector<SortValue> values;                                         // their keys
         std::string bytes;
     };
     const size_t terms = descending.size();
     std::vector<Term> term(terms);
     std::vector<int64_t> ids;
-    std::vector<uint32_t> keys;  // of each row, each term's distinct key
+    std::vector<uint32_t> keys;  // of each row, each term's distinct value
     {
         Stmt s = prepare(sortSql);
         std::string probe;
@@ -1559,41 +1577,49 @@ std::vector<int64_t> Connection::readSorted(const std::string& sortSql, const st
             ids.push_back(sqlite3_column_int64(s, 0));
             for (size_t t = 0; t < terms; ++t) {
                 const int col = static_cast<int>(t + 1);
-                SortValue v;
-                probe.clear();
                 const int type = sqlite3_column_type(s, col);
+                probe.clear();
                 probe += static_cast<char>(type);
+                int64_t integer = 0;
+                double real = 0;
                 switch (type) {
                 case SQLITE_NULL: break;
                 case SQLITE_INTEGER:
-                    v.rank = 1;
-                    v.whole = true;
-                    v.integer = sqlite3_column_int64(s, col);
-                    probe.append(reinterpret_cast<const char*>(&v.integer), sizeof v.integer);
+                    integer = sqlite3_column_int64(s, col);
+                    probe.append(reinterpret_cast<const char*>(&integer), sizeof integer);
                     break;
                 case SQLITE_FLOAT:
-                    v.rank = 1;
-                    v.real = sqlite3_column_double(s, col);
-                    probe.append(reinterpret_cast<const char*>(&v.real), sizeof v.real);
+                    real = sqlite3_column_double(s, col);
+                    probe.append(reinterpret_cast<const char*>(&real), sizeof real);
                     break;
                 default: {
-                    // Text (which sort keys never are) compares byte by byte as blobs do.
-                    v.rank = type == SQLITE_TEXT ? 2 : 3;
-                    const void* p = sqlite3_column_blob(s, col);
-                    v.size = static_cast<uint32_t>(sqlite3_column_bytes(s, col));
-                    if (p) probe.append(static_cast<const char*>(p), v.size);
+                    const void* p = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(s, col))
+                                                        : sqlite3_column_blob(s, col);
+                    const int n = sqlite3_column_bytes(s, col);
+                    if (p) probe.append(static_cast<const char*>(p), static_cast<size_t>(n));
                     break;
                 }
                 }
                 Term& tm = term[t];
                 auto found = tm.ids.find(std::string_view(probe));
                 if (found == tm.ids.end()) {
-                    if (v.rank >= 2) {
+                    // The key kSortKey gives the value: numbers and Null as they are, a text its
+                    // German sort key and a blob its bytes after 0xFF, both compared as blobs.
+                    SortValue v;
+                    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                        v.rank = 1;
+                        v.whole = type == SQLITE_INTEGER;
+                        v.integer = integer;
+                        v.real = real;
+                    } else if (type != SQLITE_NULL) {
+                        const std::string_view raw = std::string_view(probe).substr(1);
+                        const std::string key = type == SQLITE_TEXT ? germanSortKey(raw) : "\xFF" + std::string(raw);
+                        v.rank = 3;
                         v.at = static_cast<uint32_t>(tm.bytes.size());
-                        tm.bytes.append(probe, 1, std::string::npos);
+                        v.size = static_cast<uint32_t>(key.size());
+                        tm.bytes += key;
                         for (uint32_t b = 0; b < 8; ++b)
-                            v.prefix = (v.prefix << 8) |
-                                       (b < v.size ? static_cast<unsigned char>(tm.bytes[v.at + b]) : 0u);
+                            v.prefix = (v.prefix << 8) | (b < v.size ? static_cast<unsigned char>(key[b]) : 0u);
                     }
                     found = tm.ids.emplace(probe, static_cast<uint32_t>(tm.values.size())).first;
                     tm.values.push_back(v);
@@ -1603,7 +1629,7 @@ std::vector<int64_t> Connection::readSorted(const std::string& sortSql, const st
         }
         if (rc != SQLITE_DONE) fail(rc, sortSql);
     }
-    // The place of each distinct key in its term's order; keys that compare equal share it.
+    // The place of each distinct value in its term's order; values whose keys are equal share it.
     std::vector<std::vector<uint32_t>> place(terms);
     std::vector<int> width(terms, 0);
     int bits = 0;
@@ -1628,15 +1654,16 @@ std::vector<int64_t> Connection::readSorted(const std::string& sortSql, const st
     const size_t n = ids.size();
     std::vector<int64_t> sorted;
     sorted.reserve(n);
-    if (bits + std::bit_width(static_cast<uint64_t>(n)) <= 64) {
+    const int rowBits = std::bit_width(static_cast<uint64_t>(n));
+    if (bits + rowBits <= 64) {
         std::vector<uint64_t> packed(n);
         for (size_t r = 0; r < n; ++r) {
             uint64_t v = 0;
             for (size_t t = 0; t < terms; ++t) v = (v << width[t]) | place[t][keys[r * terms + t]];
-            packed[r] = (v << std::bit_width(static_cast<uint64_t>(n))) | r;
+            packed[r] = (v << rowBits) | r;
         }
-        std::sort(packed.begin(), packed.end());
-        const uint64_t mask = (uint64_t{1} << std::bit_width(static_cast<uint64_t>(n))) - 1;
+        radixSort(packed, bits + rowBits);
+        const uint64_t mask = (uint64_t{1} << rowBits) - 1;
         for (uint64_t v : packed) sorted.push_back(ids[v & mask]);
         return sorted;
     }

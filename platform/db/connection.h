@@ -130,8 +130,9 @@ public:
     // the kept ids are brought up to date instead of the table being read and sorted anew: each
     // changed row that still exists is put where orderSql (the query's own ordering of the two rows
     // ?1 and ?2, giving the first of them) places it among the others.
-    // A query whose terms all sort by sort keys (sortSql: each row's id and keys, see
-    // buildSortKeySelect) is read in the table's own order and sorted here, as SQLite would sort it.
+    // A query whose terms all sort by sort keys (sortSql: each row's id and the values of its terms,
+    // see buildSortKeySelect) is read in the table's own order and sorted here, as SQLite would sort
+    // it by the keys kSortKey gives.
     std::vector<int64_t> keyset(const std::string& keySql, const std::string& table, const std::string& orderSql,
                                 const std::string& sortSql = "", const std::vector<bool>& descending = {});
 

@@ -814,7 +814,7 @@ SelectParts parseSelect(const std::string& jet, const DottedNames& dotted) {
                 sortKeysOnly = false;
             } else {
                 p.orderTerms.push_back(std::string(kSortKey) + "(" + term + ")" + dir);
-                p.sortKeys.push_back(std::string(kSortKey) + "(" + term + ")");
+                p.sortKeys.push_back(term);
                 p.descending.push_back(dir == " DESC");
             }
         }

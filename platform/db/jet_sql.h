@@ -59,7 +59,8 @@ struct SelectParts {
     std::string selectList;  // translated
     std::string fromPart;    // "FROM ..." up to ORDER BY, translated
     std::vector<std::string> orderTerms;
-    // Where every term sorts by a value's sort key (kSortKey): those values, and which run downwards.
+    // Where every term sorts by a value's sort key (kSortKey): the terms whose values are keyed,
+    // and which run downwards.
     std::vector<std::string> sortKeys;
     std::vector<bool> descending;
     std::string table;        // the one source table ("" when several, grouped, distinct …)
@@ -75,8 +76,8 @@ std::string buildKeySelect(const SelectParts& parts);
 std::string buildRowFetch(const SelectParts& parts, int count, const std::string& extraColumns = "");
 // Of a whole table's SELECT: which of the rows ?1 and ?2 comes first in its order (one row, its id).
 std::string buildOrderOfTwo(const SelectParts& parts);
-// Of a whole table's SELECT whose terms all sort by sort keys: every row's id and its keys, in the
-// order of the ids ("" for any other SELECT).
+// Of a whole table's SELECT whose terms all sort by sort keys: every row's id and the values of its
+// terms (whose sort keys kSortKey would give), in the order of the ids ("" for any other SELECT).
 std::string buildSortKeySelect(const SelectParts& parts);
 
 // The tables and stored queries a statement reads: the names after FROM and JOIN, and after the

@@ -511,7 +511,15 @@ void Recordset::arrive(long index, uint64_t token) const {
     std::vector<size_t> batch;
     for (size_t i = static_cast<size_t>(index); i < m_rows.size() && batch.size() < most; ++i)
         if (!m_rows[i].fetched || m_rows[i].token != token) batch.push_back(i);
-    const std::string& sql = walking ? m_query->fetchWalkingSql : m_query->fetchSql;
+    readRows(batch, token);
+    m_walkedTo = batch.empty() ? -1 : static_cast<long>(batch.back()) + 1;
+    m_walkedRows = walking ? m_walkedRows + batch.size() : batch.size();
+}
+
+void Recordset::readRows(const std::vector<size_t>& batch, uint64_t token) const {
+    const bool many = batch.size() > static_cast<size_t>(detail::kFetch);
+    const size_t most = static_cast<size_t>(many ? detail::kFetchWalking : detail::kFetch);
+    const std::string& sql = many ? m_query->fetchWalkingSql : m_query->fetchSql;
     detail::Stmt s = m_conn->prepare(sql);
     std::unordered_map<int64_t, size_t> place;
     for (size_t b = 0; b < most; ++b) {
@@ -540,8 +548,6 @@ void Recordset::arrive(long index, uint64_t token) const {
         if (r.gone) r.values.nulls(m_columns.size());
         m_readOrder.push_back({i, r.read});
     }
-    m_walkedTo = batch.empty() ? -1 : static_cast<long>(batch.back()) + 1;
-    m_walkedRows = walking ? m_walkedRows + batch.size() : batch.size();
     // The values of rows read long ago go again (they are read anew when visited), so that a walk
     // through a large table keeps only the rows around it. A row read again since keeps them.
     while (m_readOrder.size() > detail::kKeptRows) {
@@ -639,6 +645,48 @@ bool Recordset::Eof() const { return m_rows.empty() || m_pos >= static_cast<long
 bool Recordset::Bof() const { return m_rows.empty() || m_pos < 0; }
 long Recordset::RecordCount() const { return static_cast<long>(m_rows.size()); }
 long Recordset::AbsolutePosition() const { return hasCurrent() ? m_pos : -1; }
+
+void Recordset::setAbsolutePosition(long position) {
+    checkOpen();
+    if (position < 0 || position >= static_cast<long>(m_rows.size())) raise(vb::err::NoCurrentRecord);
+    dropPending();
+    m_pos = position;
+    m_currentDeleted = false;
+    arrive(m_pos);
+    notify();
+}
+
+std::vector<std::vector<vb::Variant>> Recordset::RowValues(long first, long count,
+                                                           const std::vector<std::string>& names) {
+    checkOpen();
+    std::vector<int> fields;
+    for (const std::string& name : names) fields.push_back(Fields(name).m_index);
+    first = std::max(0L, first);
+    const long end = std::min(static_cast<long>(m_rows.size()), first + std::max(0L, count));
+    // Not a walk: the rows are read in batches of their own, and a cursor walking meanwhile goes on
+    // as it was. Each batch's values are taken before the next is read.
+    const uint64_t token = m_keyset && first < end ? m_conn->changeToken() : 0;
+    std::vector<std::vector<vb::Variant>> out;
+    for (long from = first; from < end; from += detail::kFetchWalking) {
+        const long to = std::min(end, from + detail::kFetchWalking);
+        if (m_keyset) {
+            std::vector<size_t> batch;
+            for (long i = from; i < to; ++i)
+                if (!m_rows[static_cast<size_t>(i)].fetched || m_rows[static_cast<size_t>(i)].token != token)
+                    batch.push_back(static_cast<size_t>(i));
+            if (!batch.empty()) readRows(batch, token);
+        }
+        for (long i = from; i < to; ++i) {
+            const Row& r = m_rows[static_cast<size_t>(i)];
+            std::vector<vb::Variant> values;
+            for (int f : fields)
+                values.push_back(r.gone ? vb::Variant::null()
+                                        : r.values.get(static_cast<size_t>(f), m_columns[static_cast<size_t>(f)].type));
+            out.push_back(std::move(values));
+        }
+    }
+    return out;
+}
 
 std::string Recordset::Bookmark() const {
     if (m_mode == EditMode::Add) raise(vb::err::NoCurrentRecord);

@@ -51,6 +51,15 @@ public:
     bool Bof() const;
     long RecordCount() const;
     long AbsolutePosition() const;  // -1 without a current row
+    // Stands on the row at that position (0 the first) at once, as setting Jet's AbsolutePosition
+    // does: a list that knows a row's place takes its row without walking there. 3021 outside
+    // 0 .. RecordCount()-1.
+    void setAbsolutePosition(long position);
+    // The values of the named fields of the rows at positions first .. first+count-1 (as many as
+    // there are), read as a visit of each row reads them, without moving the current row: a list
+    // shows the rows on view and reads no other. A row deleted meanwhile gives Nulls; 3265 for an
+    // unknown name.
+    std::vector<std::vector<vb::Variant>> RowValues(long first, long count, const std::vector<std::string>& names);
 
     // Identifies the current row for setBookmark (3021 without a current row).
     std::string Bookmark() const;
@@ -150,6 +159,9 @@ private:
     enum class Arrival { Direct, Walking };
     void arrive(long index, Arrival how = Arrival::Direct) const;
     void arrive(long index, uint64_t token) const;
+    // Reads the values of the rows at these places as the file holds them now (at most
+    // kFetchWalking), and lets go of those read longest ago.
+    void readRows(const std::vector<size_t>& batch, uint64_t token) const;
     bool hasCurrent() const;
     void dropPending();
     void notify();

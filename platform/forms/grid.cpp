@@ -5,6 +5,9 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTimer>
+
+#include "platform/host/handler_errors.h"
 
 #include <algorithm>
 
@@ -86,8 +89,67 @@ Grid::~Grid() {
     setModel(nullptr);
 }
 
-const QString* Grid::textAt(int row, int col) const {
+namespace {
+constexpr int kSourceBlock = 64;  // rows read from a row source at a time: a screenful and more
+}  // namespace
+
+void Grid::setRowSource(int count, RowSource source) {
+    if (count < 0) throw vb::Error(vb::err::InvalidPropertyValue);
+    // The rows of a former source are replaced: nothing of them is read.
+    m_source = nullptr;
+    for (RowCells& row : m_rows) row.pending = false;
+    setRows(m_fixedRows + count);
+    for (int r = m_fixedRows; r < Rows(); ++r) {
+        RowCells& row = m_rows[static_cast<size_t>(r)];
+        row.text.clear();
+        row.formats.clear();
+        row.pending = true;
+    }
+    m_source = std::move(source);
+    m_sourceFirst = m_fixedRows;
+    m_sourceFailed = false;
+    m_row = m_rowSel = std::min(m_fixedRows, Rows() - 1);
+    m_model->changedAll();
+    showSelection();
+}
+
+void Grid::readFromSource(int row, bool raise) const {
+    auto& rows = const_cast<std::vector<RowCells>&>(m_rows);
+    const int first = m_sourceFirst + (row - m_sourceFirst) / kSourceBlock * kSourceBlock;
+    const int end = std::min(Rows(), first + kSourceBlock);
+    std::vector<std::vector<std::string>> cells;
+    try {
+        cells = m_source(first - m_sourceFirst, end - first);
+    } catch (const std::exception& e) {
+        if (raise) throw;
+        // Shown once the paint is over; the rows stay empty rather than be asked for at every paint.
+        const vb::Error* v = dynamic_cast<const vb::Error*>(&e);
+        const vb::Error fehler = v ? *v : vb::Error(vb::err::InternalError, std::string("Interner Fehler: ") + e.what());
+        if (!m_sourceFailed) QTimer::singleShot(0, [fehler] { showUntrappedError(fehler); });
+        m_sourceFailed = true;
+    }
+    for (int r = first; r < end; ++r) {
+        RowCells& target = rows[static_cast<size_t>(r)];
+        if (!target.pending) continue;
+        target.pending = false;
+        const size_t i = static_cast<size_t>(r - first);
+        if (i >= cells.size()) continue;
+        for (int c = 0; c < m_cols && c < static_cast<int>(cells[i].size()); ++c)
+            target.text.push_back(QString::fromStdString(cells[i][static_cast<size_t>(c)]));
+    }
+}
+
+void Grid::endSource(int keepRows) {
+    if (!m_source) return;
+    for (int r = 0; r < std::min(keepRows, Rows()); ++r)
+        if (m_rows[static_cast<size_t>(r)].pending) readFromSource(r, true);
+    for (RowCells& row : m_rows) row.pending = false;
+    m_source = nullptr;
+}
+
+const QString* Grid::textAt(int row, int col, bool raise) const {
     if (row < 0 || row >= static_cast<int>(m_rows.size())) return nullptr;
+    if (m_rows[static_cast<size_t>(row)].pending) readFromSource(row, raise);
     const std::vector<QString>& t = m_rows[static_cast<size_t>(row)].text;
     return col >= 0 && col < static_cast<int>(t.size()) ? &t[static_cast<size_t>(col)] : nullptr;
 }
@@ -145,6 +207,7 @@ void Grid::refixed(int oldRows, int oldCols) {
 
 void Grid::setRows(int n) {
     if (n < 0) throw vb::Error(vb::err::InvalidPropertyValue);
+    endSource(n);
     showAppended();
     const int now = Rows();
     if (n > now) {
@@ -214,13 +277,14 @@ void Grid::setFixedCols(int n) {
 std::string Grid::TextMatrix(int row, int col) const {
     checkRow(row);
     checkCol(col);
-    const QString* t = textAt(row, col);
+    const QString* t = textAt(row, col, true);
     return t ? t->toStdString() : std::string();
 }
 
 void Grid::setTextMatrix(int row, int col, const std::string& text) {
     checkRow(row);
     checkCol(col);
+    if (m_rows[static_cast<size_t>(row)].pending) readFromSource(row, true);
     std::vector<QString>& t = m_rows[static_cast<size_t>(row)].text;
     if (col >= static_cast<int>(t.size())) t.resize(static_cast<size_t>(col) + 1);
     t[static_cast<size_t>(col)] = QString::fromStdString(text);
@@ -368,6 +432,7 @@ void Grid::setCellBackColor(int32_t bgr) {
 }
 
 void Grid::AddItem(const std::string& text, int index) {
+    endSource(Rows());
     const int rows = Rows();
     if (index < 0 || index > rows) index = rows;
     RowCells row;
@@ -389,6 +454,7 @@ void Grid::AddItem(const std::string& text, int index) {
 
 void Grid::RemoveItem(int index) {
     checkRow(index);
+    endSource(Rows());
     // The last row of the non-fixed part cannot go (as with the original control).
     if (Rows() - 1 < m_fixedRows + 1 && index >= m_fixedRows)
         throw vb::Error(vb::err::CannotRemoveLastRow, "Die letzte nicht fixierte Zeile kann nicht entfernt werden");
@@ -402,6 +468,8 @@ void Grid::RemoveItem(int index) {
 }
 
 void Grid::Clear() {
+    m_source = nullptr;
+    for (RowCells& row : m_rows) row.pending = false;
     showAppended();
     for (RowCells& r : m_rows)
         for (QString& t : r.text) t.clear();

@@ -74,6 +74,15 @@ public:
     int32_t CellBackColor() const;
     void setCellBackColor(int32_t bgr);
 
+    // The rows after the fixed ones become `count` rows whose cells come from `source` when first
+    // shown or read, a block of rows at a time: a list of a hundred thousand persons reads the
+    // rows on view, not all of them. source(first, n) gives the cells of the rows first ..
+    // first+n-1, counted from 0 for the first row after the fixed ones (a row of fewer cells than
+    // columns leaves the rest empty). A change of the rows (setRows, AddItem, RemoveItem, Clear)
+    // lets go of the source: rows kept read theirs first, Clear reads none.
+    using RowSource = std::function<std::vector<std::vector<std::string>>(int first, int count)>;
+    void setRowSource(int count, RowSource source);
+
     // Appends a row (or inserts it at `index`); tabs divide the text into the cells from column 0.
     void AddItem(const std::string& text, int index = -1);
     void RemoveItem(int index);
@@ -120,8 +129,15 @@ private:
     struct RowCells {
         std::vector<QString> text;    // may hold fewer cells than there are columns
         std::vector<Format> formats;  // empty until a cell of the row gets a format
+        bool pending = false;         // its texts are still to come from the row source
     };
-    const QString* textAt(int row, int col) const;
+    // The texts of the block of rows around `row` from the row source. An error goes to the caller
+    // when `raise`, else the rows stay empty and the error is shown once after the present event
+    // (a row painted cannot ask the person anything).
+    void readFromSource(int row, bool raise) const;
+    // Every row still to come read, and the source let go of.
+    void endSource(int keepRows);
+    const QString* textAt(int row, int col, bool raise = false) const;
     Format* formatAt(int row, int col, bool make);
 
     GridModel* m_model = nullptr;
@@ -136,6 +152,9 @@ private:
     bool m_pressedOnCell = false;
     std::vector<int> m_colAlign;
     std::vector<int> m_fixedAlign;
+    RowSource m_source;
+    int m_sourceFirst = 0;                // the grid row of the source's first row
+    mutable bool m_sourceFailed = false;  // its error was shown already
 };
 
 }  // namespace forms

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "desk/testing/form3.h"
+#include "support/gui_input.h"
 #include "desk/testing/frm_pers.h"
 #include "desk/testing/frm_test.h"
 #include "desk/testing/testverwaltung.h"
@@ -607,6 +608,46 @@ protected:
         c.Show();
         return c;
     }
+    // The chooser shown at the size the person sees it, its list painted.
+    Form3& gemalt() {
+        auto& c = zeigen();
+        c.resize(640, 480);
+        c.grab();
+        return c;
+    }
+    // Persons written straight into the file (no answer rows: the list needs none), surnames and
+    // first names from short lists with umlauts, case and blanks, some without a test date.
+    void vielePersonen(int n) {
+        static const char* nachnamen[] = {"Müller", "Mueller", "muller",  "Öztürk",    "Ozturk", "Abel",    "abel",
+                                          "Zeh",    "Straße",  "Strasse", "von Ärzen", "Çelik",  "ÄHNLICH", "d''Alton"};
+        static const char* vornamen[] = {"Anna", "anna", "Jürgen", "Jurgen", "Zoë", "Ida", "Émile", "Björn"};
+        datei->BeginTrans();
+        for (int i = 0; i < n; ++i)
+            datei->Execute(std::string("INSERT INTO persdat (Vorname, Nachname, Testdatum) VALUES ('") +
+                           vornamen[(i * 7) % std::size(vornamen)] + "', '" + nachnamen[(i * 5) % std::size(nachnamen)] +
+                           "', " + (i % 9 == 0 ? std::string("NULL") : "'0" + std::to_string(i % 9 + 1) + ".02.2026'") +
+                           ")");
+        datei->CommitTrans();
+    }
+    // The persons in the order the file itself gives: number and the three cells of each.
+    std::vector<std::pair<int32_t, std::vector<std::string>>> soll() {
+        std::vector<std::pair<int32_t, std::vector<std::string>>> out;
+        auto rs = datei->OpenRecordset("select * from persdat order by nachname, vorname", db::RecordsetType::Snapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            out.push_back(
+                {rs->Fields("PersonID").Value().toLong(),
+                 {vb::textOrEmpty(rs->Fields("Vorname").Value()), vb::textOrEmpty(rs->Fields("Nachname").Value()),
+                  vb::textOrEmpty(rs->Fields("Testdatum").Value())}});
+        return out;
+    }
+    static std::vector<std::string> zeile(Form3& c, int r) {
+        return {c.Grid1.TextMatrix(r, 0), c.Grid1.TextMatrix(r, 1), c.Grid1.TextMatrix(r, 2)};
+    }
+    void anderesProgramm(const std::string& sql) {
+        const auto r = support::run("sqlite3 -cmd '.timeout 5000' " + support::shellQuote(path("test.ZDB")) + " " +
+                                    support::shellQuote(sql));
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
 };
 
 }  // namespace
@@ -635,6 +676,117 @@ TEST_F(Auswahl, ListIsSortedAndDoubleClickChoosesThatRow) {
     c2.Befehl1_Click();
     EXPECT_EQ(gAktPersonID, ay);
     EXPECT_EQ(gAktPerson[11], "");
+}
+
+// A file of thousands of persons: the list holds every one in the German order of surname and
+// first name, as the file itself sorts them, the count says how many, and the row chosen is the
+// person it shows, at the top, in the middle and at the end of the list.
+TEST_F(Auswahl, ALargeFileIsListedInGermanOrderAndEveryRowChoosesThePersonItShows) {
+    vielePersonen(2600);
+    const auto personen = soll();
+    ASSERT_EQ(personen.size(), 2600u);
+    for (int r : {1, 2, 777, 1300, 2599, 2600}) {
+        auto& c = gemalt();
+        ASSERT_EQ(c.Grid1.Rows(), 2601);
+        EXPECT_EQ(c.Bezeichnung2.Caption(), "2600");
+        EXPECT_EQ(zeile(c, 0), (std::vector<std::string>{LabelTxt(47), LabelTxt(48), LabelTxt(56)}));
+        for (int k = std::max(1, r - 3); k <= std::min(2600, r + 3); ++k)
+            ASSERT_EQ(zeile(c, k), personen[static_cast<size_t>(k - 1)].second) << "row " << k;
+        c.Grid1.clickCell(r, 1);
+        c.Befehl1_Click();
+        EXPECT_FALSE(c.isLoaded());
+        EXPECT_EQ(gAktPersonID, personen[static_cast<size_t>(r - 1)].first) << "row " << r;
+        EXPECT_EQ(gAktPerson[2], personen[static_cast<size_t>(r - 1)].second[1]);
+        EXPECT_EQ(gAktPerson[11], personen[static_cast<size_t>(r - 1)].second[2]);
+    }
+    // Every row as the file sorts it, read row by row as the list reads it.
+    auto& c = gemalt();
+    for (int k = 1; k <= 2600; ++k) ASSERT_EQ(zeile(c, k), personen[static_cast<size_t>(k - 1)].second) << "row " << k;
+    EXPECT_TRUE(meldungen().empty());
+}
+
+// The keys of the list: Down and Up move the chosen row, the list following it; a double click
+// chooses the row clicked, OK the row the keys went to.
+TEST_F(Auswahl, KeysMoveTheChosenRowAndADoubleClickChoosesTheRowClicked) {
+    vielePersonen(300);
+    const auto personen = soll();
+    auto& c = gemalt();
+    c.Grid1.setFocus();
+    EXPECT_EQ(c.Grid1.Row(), 1);
+    for (int i = 0; i < 40; ++i) keyClick(&c.Grid1, Qt::Key_Down);
+    keyClick(&c.Grid1, Qt::Key_Up);
+    EXPECT_EQ(c.Grid1.Row(), 40);
+    // The row went out of the first view: the list scrolled to it.
+    EXPECT_TRUE(c.Grid1.viewport()->rect().contains(c.Grid1.visualRect(c.Grid1.model()->index(40, 0)).center()));
+    keyClick(&c.Grid1, Qt::Key_End);
+    keyClick(&c.Grid1, Qt::Key_Home);
+    EXPECT_EQ(c.Grid1.Row(), 40);
+    c.Befehl1_Click();
+    EXPECT_EQ(gAktPersonID, personen[39].first);
+
+    auto& c2 = gemalt();
+    for (int i = 0; i < 5; ++i) keyClick(&c2.Grid1, Qt::Key_Down);
+    const QRect zelle = c2.Grid1.visualRect(c2.Grid1.model()->index(3, 1));
+    mouseClick(c2.Grid1.viewport(), zelle.center(), true);
+    EXPECT_FALSE(c2.isLoaded());
+    EXPECT_EQ(gAktPersonID, personen[2].first);
+    EXPECT_TRUE(meldungen().empty());
+}
+
+// Another program adds a person and deletes one while the chooser is closed: the next opening
+// lists the file as it is now (count, order, the new person chosen by its row), however large.
+TEST_F(Auswahl, APersonAddedOrDeletedByAnotherProgramBetweenTwoOpeningsIsListedAsStored) {
+    vielePersonen(2400);
+    auto vorher = soll();
+    auto& c = gemalt();
+    EXPECT_EQ(zeile(c, 1200), vorher[1199].second);
+    c.Befehl2_Click();
+    const int32_t weg = vorher[1199].first;
+    anderesProgramm(
+        "INSERT INTO persdat (Vorname, Nachname, Testdatum) VALUES ('Aaron', 'Aal', '03.03.2026');"
+        "DELETE FROM persdat WHERE personid = " +
+        std::to_string(weg));
+    const auto jetzt = soll();
+    ASSERT_EQ(jetzt.size(), 2400u);
+    ASSERT_EQ(jetzt[0].second[1], "Aal");
+    auto& c2 = gemalt();
+    EXPECT_EQ(c2.Bezeichnung2.Caption(), "2400");
+    ASSERT_EQ(c2.Grid1.Rows(), 2401);
+    for (int k = 1; k <= 2400; ++k) ASSERT_EQ(zeile(c2, k), jetzt[static_cast<size_t>(k - 1)].second) << "row " << k;
+    c2.Befehl1_Click();  // without a click: the first row
+    EXPECT_EQ(gAktPersonID, jetzt[0].first);
+    EXPECT_EQ(gAktPerson[1], "Aaron");
+
+    // And again with a person of the program's own saved between the openings.
+    gAktPersonID = neuePerson("Berta", "Aachen");
+    auto& c3 = gemalt();
+    EXPECT_EQ(c3.Bezeichnung2.Caption(), "2401");
+    EXPECT_EQ(zeile(c3, 1), (std::vector<std::string>{"Berta", "Aachen", "01.02.2026"}));
+    EXPECT_EQ(zeile(c3, 2)[1], "Aal");
+    c3.Befehl2_Click();
+}
+
+// A person deleted by another program while the list shows it is not chosen: the message says
+// so, the list shows the persons as they are now, and the current person stays.
+TEST_F(Auswahl, APersonDeletedWhileTheListShowsItIsNotChosen) {
+    const int32_t anna = neuePerson("Anna", "A");
+    gAktPersonID = anna;
+    const int32_t bx = neuePerson("X", "B");
+    neuePerson("Z", "C");
+    const auto person = gAktPerson;
+    auto& c = gemalt();
+    ASSERT_EQ(c.Grid1.TextMatrix(2, 1), "B");
+    anderesProgramm("DELETE FROM persdat WHERE personid = " + std::to_string(bx));
+    c.Grid1.clickCell(2, 1);
+    c.Befehl1_Click();
+    EXPECT_EQ(meldungen(), std::vector<std::string>{DialogTxt(159)});
+    EXPECT_EQ(gAktPersonID, anna);
+    EXPECT_EQ(gAktPerson, person);
+    ASSERT_TRUE(c.isLoaded());
+    EXPECT_EQ(c.Bezeichnung2.Caption(), "2");
+    EXPECT_EQ(c.Grid1.Rows(), 3);
+    EXPECT_EQ(c.Grid1.TextMatrix(2, 1), "C");
+    c.Befehl2_Click();
 }
 
 TEST_F(Auswahl, CancelAndClosingTheFrameChooseNobody) {

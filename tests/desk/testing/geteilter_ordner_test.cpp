@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "desk/common/engine_setup.h"
+#include "desk/testing/form3.h"
 #include "desk/testing/frm_pers.h"
 #include "desk/testing/frm_test.h"
 #include "desk/testing/testverwaltung.h"
@@ -250,6 +251,63 @@ TEST_F(GeteilterOrdner, PersonsAndRatingsSavedOnTwoComputersAtOnceAreAllStoredWh
     EXPECT_EQ(draussen("pragma journal_mode"), "delete");
     for (const char* side : {"-wal", "-shm", "-journal"})
         EXPECT_FALSE(std::filesystem::exists(ordner.server() + "/test.ZDB" + side)) << side;
+}
+
+// The other computer saves a person and deletes one while this computer's chooser is closed: the
+// next opening lists the persons as the file holds them now, in their order and with their count,
+// and the new person is chosen by its row. The list is long enough for its sorted rows to be kept
+// from one opening to the next.
+TEST_F(GeteilterOrdner, TheChooserListsWhatTheOtherComputerSavedAndDeletedBetweenTwoOpenings) {
+    draussen(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2100) "
+        "INSERT INTO persdat (Vorname, Nachname, Testdatum) "
+        "SELECT 'V' || (i % 41), 'N' || (i % 37), '01.02.2026' FROM n");
+    sitzung(ordner.first());
+    auto liste = [&] {
+        std::vector<std::string> zeilen;
+        auto rs = datei->OpenRecordset("select * from persdat order by nachname, vorname", db::RecordsetType::Snapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            zeilen.push_back(rs->Fields("Vorname").Value().toString() + "|" + rs->Fields("Nachname").Value().toString());
+        return zeilen;
+    };
+    auto gezeigt = [](Form3& c) {
+        std::vector<std::string> zeilen;
+        for (int r = 1; r < c.Grid1.Rows(); ++r)
+            zeilen.push_back(c.Grid1.TextMatrix(r, 0) + "|" + c.Grid1.TextMatrix(r, 1));
+        return zeilen;
+    };
+    auto& c = forms::Instance<Form3>();
+    c.Show();
+    c.grab();
+    EXPECT_EQ(c.Bezeichnung2.Caption(), "2101");
+    EXPECT_EQ(gezeigt(c), liste());
+    c.Befehl2_Click();
+
+    andererRechner(
+        [&] {
+            host->answer(forms::vbNo);
+            speichern("Aaron", "Aal");
+            datei->Execute("DELETE FROM persdat WHERE personid = " + std::to_string(anna));
+        },
+        DialogTxt(19));
+    ASSERT_EQ(hoeren(), 'r');
+    ASSERT_EQ(hoeren(), 'k');
+    auto& c2 = forms::Instance<Form3>();
+    c2.Show();
+    c2.grab();
+    EXPECT_EQ(c2.Bezeichnung2.Caption(), "2101");
+    const auto jetzt = liste();
+    ASSERT_EQ(jetzt.front(), "Aaron|Aal");
+    EXPECT_EQ(std::count(jetzt.begin(), jetzt.end(), "Anna|Berg"), 0);
+    EXPECT_EQ(gezeigt(c2), jetzt);
+    c2.Befehl1_Click();
+    EXPECT_EQ(gAktPersonID, nummerVon("Aaron", "Aal"));
+    EXPECT_TRUE(meldungen().empty()) << meldungen().front();
+    forms::resetAllWindows();
+    gDatenbank.reset();
+    datei->Close();
+    datei.reset();
+    EXPECT_EQ(beenden(), 0);
 }
 
 // Saves on a shared folder take the folder's lock and drop what this computer keeps of the file,

@@ -179,6 +179,35 @@ TEST_F(LargeFile, AKeptSortedTableIsTheOrderAFreshSortGives) {
     EXPECT_EQ(walk(*erst), ids(sql));
 }
 
+// A large table sorted here (each distinct value keyed once) comes out in the order SQLite's own
+// sort by the keys gives, for values of every kind in every direction.
+TEST_F(LargeFile, ALargeTableSortedByItsValuesIsInTheOrderOfTheirKeys) {
+    sqlite3* h = d->connection()->handle();
+    ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE gemischt (u, v TEXT(20))", nullptr, nullptr, nullptr), SQLITE_OK);
+    d->connection()->schemaChanged();
+    const char* werte[] = {
+        "NULL",     "5",        "5.0",      "-3",        "2.5",        "'5'",     "''",
+        "'Müller'", "'MÜLLER'", "'müller'", "'Mueller'", "'Weiß'",     "'weiss'", "' Abel'",
+        "'abel'",   "X''",      "X'FF00'",  "X'41'",     "'\xC3\xA9'", "'e'",     "9223372036854775807",
+        "1e300",    "-0.0"};
+    std::mt19937 z(20261213);
+    d->BeginTrans();
+    for (int i = 0; i < 2600; ++i)
+        d->Execute(std::string("INSERT INTO gemischt (u, v) VALUES (") + werte[z() % std::size(werte)] + ", " +
+                   werte[z() % std::size(werte)] + ")");
+    d->CommitTrans();
+    for (const char* ordnung : {"u", "u desc", "v, u desc", "u, v", "v desc, u"}) {
+        const std::string sql = std::string("select rowid as nr, * from gemischt order by ") + ordnung;
+        std::vector<long> hier, dort;
+        for (auto rs = d->OpenRecordset(sql); !rs->Eof(); rs->MoveNext())
+            hier.push_back(rs->Fields("nr").Value().toLong());
+        for (auto rs = d->OpenRecordset(sql, db::RecordsetType::Snapshot); !rs->Eof(); rs->MoveNext())
+            dort.push_back(rs->Fields("nr").Value().toLong());
+        EXPECT_EQ(hier.size(), 2600u) << ordnung;
+        EXPECT_EQ(hier, dort) << ordnung;
+    }
+}
+
 TEST_F(LargeFile, FindingInAWholeTableGivesWhatARowByRowSearchGives) {
     persons(3000);
     d->Execute("UPDATE PersDat SET Metasatz = -1 WHERE PersonID % 7 = 0");

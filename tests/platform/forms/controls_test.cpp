@@ -5,6 +5,7 @@
 #include "platform/forms/rich_text_box.h"
 #include "platform/vb/error.h"
 #include "support/gui_input.h"
+#include "support/scripted_host.h"
 #include "support/vb_error.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,94 @@ TEST(GridTest, ManyAppendedRowsAreListedAndTheLastCanBeChosen) {
     g.setRows(2);
     g.Clear();
     EXPECT_EQ(g.TextMatrix(1, 1), "");
+}
+
+// The chooser of a very large file: rows whose texts come from a source are read a block at a time
+// when they are painted or read, never all of them; they are chosen, copied and changed as rows
+// of the grid's own are.
+TEST(GridTest, RowsFromASourceAreReadOnlyWhereTheyAreShownOrRead) {
+    Grid g;
+    g.setCols(3);
+    g.setFixedCols(0);
+    g.setSelectionMode(flexSelectionByRow);
+    g.setTextMatrix(0, 0, "Vorname");
+    long gelesen = 0;
+    auto quelle = [&](int erste, int anzahl) {
+        gelesen += anzahl;
+        std::vector<std::vector<std::string>> z;
+        for (int i = erste; i < erste + anzahl; ++i) {
+            z.push_back({"V" + std::to_string(i), "N" + std::to_string(i)});
+            if (i % 10) z.back().push_back("01.02.2026");  // fewer cells: the rest stays empty
+        }
+        return z;
+    };
+    g.setRowSource(100000, quelle);
+    EXPECT_EQ(g.Rows(), 100001);
+    EXPECT_EQ(g.model()->rowCount(), 100001);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.TextMatrix(0, 0), "Vorname");
+    EXPECT_EQ(gelesen, 0);
+    g.resize(300, 200);
+    g.show();
+    g.grab();
+    EXPECT_GT(gelesen, 0);
+    EXPECT_LE(gelesen, 128);
+    EXPECT_EQ(g.TextMatrix(50001, 1), "N50000");
+    EXPECT_EQ(g.TextMatrix(50001, 2), "");
+    EXPECT_EQ(g.TextMatrix(50002, 2), "01.02.2026");
+    g.scrollToBottom();
+    g.grab();
+    const QRect letzte = g.visualRect(g.model()->index(100000, 1));
+    ASSERT_TRUE(g.viewport()->rect().contains(letzte.center()));
+    mouseClick(g.viewport(), letzte.center());
+    EXPECT_EQ(g.Row(), 100000);
+    EXPECT_EQ(g.Clip(), "V99999\tN99999\t01.02.2026");
+    EXPECT_LE(gelesen, 5 * 64);
+    // A cell set by the program keeps the row's other cells as the source gives them.
+    g.setTextMatrix(70001, 0, "Neu");
+    EXPECT_EQ(g.TextMatrix(70001, 0), "Neu");
+    EXPECT_EQ(g.TextMatrix(70001, 1), "N70000");
+    // Fewer rows: those that stay are read from the source before it is let go of.
+    g.setRows(3);
+    EXPECT_EQ(g.TextMatrix(2, 1), "N1");
+    const long vorher = gelesen;
+    g.setRowSource(130, quelle);
+    g.AddItem("Letzte\tZeile");
+    ASSERT_EQ(g.Rows(), 132);
+    EXPECT_EQ(g.TextMatrix(130, 1), "N129");
+    EXPECT_EQ(g.TextMatrix(131, 0), "Letzte");
+    EXPECT_EQ(gelesen, vorher + 130);
+    // Clear reads nothing and leaves every cell empty.
+    g.setRowSource(5000, quelle);
+    g.Clear();
+    EXPECT_EQ(g.TextMatrix(4000, 1), "");
+    EXPECT_EQ(gelesen, vorher + 130);
+}
+
+// A source that fails while its rows are painted (the file held by another program) says so once,
+// after the paint, and the rows stay empty; a row the program reads gets the error itself.
+TEST(GridTest, ASourceThatFailsSaysSoOnceAndLeavesItsRowsEmpty) {
+    ScriptedHostGuard host;
+    Grid g;
+    g.setCols(2);
+    g.setFixedCols(0);
+    int versuche = 0;
+    g.setRowSource(1000, [&](int, int) -> std::vector<std::vector<std::string>> {
+        ++versuche;
+        throw vb::Error(vb::err::FileInUse, "Die Datei wird von einem anderen Programm benutzt.");
+    });
+    g.resize(300, 200);
+    g.show();
+    g.grab();
+    g.grab();
+    QApplication::processEvents();
+    EXPECT_EQ(versuche, 1);
+    ASSERT_EQ(host->messages().size(), 1u);
+    EXPECT_NE(host->messages()[0].find("anderen Programm"), std::string::npos) << host->messages()[0];
+    EXPECT_EQ(g.TextMatrix(1, 0), "");
+    EXPECT_EQ(errorOf([&] { g.TextMatrix(900, 0); }), vb::err::FileInUse);
+    QApplication::processEvents();
+    EXPECT_EQ(host->messages().size(), 1u);
 }
 
 TEST(GridTest, SelectionClipAndLimits) {
