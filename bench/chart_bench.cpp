@@ -12,11 +12,15 @@
 //   chart_first_after_start_nothing_kept  the same with no points kept (the first run of an
 //                 installation, or after the dictionary changed): the chart waits for the
 //                 patterns, which the start reads in the background.
+//   statistics_first_after_charts  a fresh ZUVDESK process shows the first statistics page of the
+//                 person, from the command to the shown window, where the runs before showed
+//                 charts only: the page breaks words those runs never broke.
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPointer>
 
 #include <unistd.h>
 
@@ -127,13 +131,13 @@ void chart_hyphenation(benchmark::State& state) {
 }
 BENCHMARK(chart_hyphenation)->Unit(benchmark::kMillisecond);
 
-constexpr const char* kKind = "--erster-chart-nach-dem-start";
+constexpr const char* kKind = "--erste-seite-nach-dem-start";
 
 // The child: ZUVDESK started in the installation folder `ordner` as main() starts it, the data
-// file of the last run reopened, its first person chosen, and the chart shown. Prints the
-// milliseconds from the chart command to the shown chart, and ends without waiting for anything
-// the start left running.
-int erstesChart(const char* ordner) {
+// file of the last run reopened, its first person chosen, and the chart (`was` "chart") or the
+// statistics pages ("statistik") shown. Prints the milliseconds from the command to the shown
+// window, and ends without waiting for anything the start left running.
+int ersteSeite(const char* ordner, const std::string& was) {
     int argc = 1;
     char name[] = "zuvdesk";
     char* argv[] = {name, nullptr};
@@ -151,8 +155,14 @@ int erstesChart(const char* ordner) {
     PersonUebernehmen(p->Fields("PersonID").Value().toLong(), p->Fields("Vorname").Value().toString(),
                       p->Fields("Nachname").Value().toString(), p->Fields("Testdatum").Value().toString());
     const auto start = std::chrono::steady_clock::now();
-    forms::Instance<frmMDI>().mnuGrafikauswertung.choose();
-    auto* f = dynamic_cast<frmChart*>(gChartFenster.data());
+    QPointer<forms::Form> f;
+    if (was == "statistik") {
+        forms::Instance<frmMDI>().mnuStatistik.choose();
+        f = dynamic_cast<forms::Form*>(gAuswertFenster.data());
+    } else {
+        forms::Instance<frmMDI>().mnuGrafikauswertung.choose();
+        f = dynamic_cast<frmChart*>(gChartFenster.data());
+    }
     if (!f || !f->isLoaded()) return 4;
     f->grab();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -172,9 +182,9 @@ struct NachDemStart {
         forms::resetAllWindows();
     }
     // One fresh process: the milliseconds it measured, or a negative number with `fehler` said.
-    double lauf(std::string& fehler) {
+    double lauf(std::string& fehler, const std::string& was = "chart") {
         const std::string befehl = "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' " + kKind + " '" +
-                                   s.dir.path().toStdString() + "'";
+                                   s.dir.path().toStdString() + "' " + was;
         FILE* kind = ::popen(befehl.c_str(), "r");
         if (!kind) {
             fehler = "no child";
@@ -208,10 +218,30 @@ void chart_first_after_start(benchmark::State& state, bool behalten) {
     if (!fehler.empty()) state.SkipWithError(fehler.c_str());
 }
 
+void statistics_first_after_charts(benchmark::State& state) {
+    NachDemStart n;
+    std::string fehler;
+    // The first run of the installation, and one that found the points kept.
+    n.lauf(fehler);
+    n.lauf(fehler);
+    const std::string nachCharts = n.kept + ".nach-charts";
+    if (fehler.empty() && std::filesystem::exists(n.kept)) std::filesystem::copy_file(n.kept, nachCharts);
+    else if (fehler.empty()) fehler = "no hyphenation points were kept";
+    for (auto _ : state) {
+        if (!fehler.empty()) break;
+        // Each run begins where the charts left the kept points, not where the last page did.
+        std::filesystem::copy_file(nachCharts, n.kept, std::filesystem::copy_options::overwrite_existing);
+        const double ms = n.lauf(fehler, "statistik");
+        if (ms < 0) break;
+        state.SetIterationTime(ms / 1000);
+    }
+    if (!fehler.empty()) state.SkipWithError(fehler.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], kKind) == 0) return erstesChart(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], kKind) == 0) return ersteSeite(argv[2], argv[3]);
     benchmark::RegisterBenchmark("chart_first_after_start", [](benchmark::State& s) { chart_first_after_start(s, true); })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
@@ -221,5 +251,9 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(2);
+    benchmark::RegisterBenchmark("statistics_first_after_charts", statistics_first_after_charts)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     return bench::runWithApplication(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "desk/common/engine_setup.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QTimer>
 
 #include "desk/common/globals.h"
@@ -151,18 +152,22 @@ void SperrenFragen() {
     });
 }
 
+void SanduhrBisZuDenEreignissen() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    if (forms::Screen::MousePointer() == forms::vbHourglass) return;
+    const int vorher = forms::Screen::MousePointer();
+    forms::Screen::setMousePointer(forms::vbHourglass);
+    QTimer::singleShot(0, [vorher] {
+        if (forms::Screen::MousePointer() == forms::vbHourglass) forms::Screen::setMousePointer(vorher);
+    });
+}
+
 void SanduhrBeimWarten() {
     // A statement waits for another program's lock in the program's own thread: the hourglass
     // shows from the moment the wait begins until the program takes its events again (when the
     // action is over, or its message is shown).
-    db::DBEngine::instance().setLockWaitHook([] {
-        if (!QCoreApplication::instance() || forms::Screen::MousePointer() == forms::vbHourglass) return;
-        const int vorher = forms::Screen::MousePointer();
-        forms::Screen::setMousePointer(forms::vbHourglass);
-        QTimer::singleShot(0, [vorher] {
-            if (forms::Screen::MousePointer() == forms::vbHourglass) forms::Screen::setMousePointer(vorher);
-        });
-    });
+    db::DBEngine::instance().setLockWaitHook(SanduhrBisZuDenEreignissen);
 }
 
 namespace {

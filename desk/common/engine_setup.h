@@ -46,6 +46,9 @@ void EngineEinstellen(const std::string& ordner);
 // The engine asks through a message box whether a lock of another computer on a data file of a
 // shared folder that stays may be taken over.
 void SperrenFragen();
+// The hourglass from now until the program takes its events again (the action that waits is over,
+// or its message shows), unless it shows already; nothing outside the program's own thread.
+void SanduhrBisZuDenEreignissen();
 // The hourglass while a statement waits for a lock another program (or computer) holds on the file.
 void SanduhrBeimWarten();
 // The engine set-up of either program's start: first on the program folder, whose workgroup file

@@ -3,8 +3,11 @@
 // What the shared procedures do differently in the two programs that link them. Each program's
 // start-up sets its own once, before the first window; until then ZUVDESK's holds.
 
+#include <QString>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 struct Programm {
     std::string titel;       // version title ("Z.U.V. 5.0", "Z.U.V. 4.0")
@@ -38,8 +41,16 @@ void ProgrammVorbereiten(const Programm& p);
 // labels from run to run.
 inline constexpr const char* kTrennstellenDatei = "Trennstellen.txt";
 // ZUVDESK's start: the labels' hyphenation answers from the points kept in the settings folder,
-// and reads the patterns (seconds of work) in the background only where nothing is kept yet.
+// and reads the patterns (seconds of work) in the background only where nothing is kept yet; where
+// a word still needs them while the person works, the hourglass shows.
 void SilbentrennungVorbereiten();
+// The words the charts and statistics pages may hyphenate: every word of the interface texts and
+// of the type designations of every naming scheme the settings database holds.
+std::vector<QString> Trennwoerter();
+// ZUVDESK's start, once its texts and settings database are open: the labels' hyphenation keeps
+// the points of the Trennwoerter whenever it reads the patterns, so that later runs read them only
+// for a word a person typed; where one of them is not kept yet, it reads them in the background now.
+void TrennwoerterUebergeben();
 
 // When the desktop ends the program (SIGTERM, SIGHUP, SIGINT): `beenden` does what the program's
 // own exit does after its question, then every database still open is closed, so that no file is

@@ -85,6 +85,7 @@ void form9::Form_Load() {
         ResteAufraeumen();
         StartTexteLaden();
         LadeTestItemTyp();
+        TrennwoerterUebergeben();
         Label1.setCaption(LabelTxt(0) + " " + LabelTxt(1));
         Label3.setCaption(kProgrammTitel);
         Label4.setCaption(LabelTxt(159));

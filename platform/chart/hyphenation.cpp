@@ -8,10 +8,11 @@
 #include <QStringEncoder>
 #include <QtGlobal>
 
+#include <chrono>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
-#include <future>
+#include <set>
 
 #include "platform/files/file_io.h"
 #include "platform/files/own_folders.h"
@@ -33,6 +34,16 @@ struct Hyphenation::Kept {
     std::string file;
     std::string stamp;      // the header for the dictionary and library as they are now; "" without a dictionary
     bool fromFile = false;  // words were read from the file
+    // Shared with the reading in the background, which never takes the object's own lock: taken
+    // after that one. Every write of the file goes under it too.
+    std::mutex mutex;
+    std::set<QString> open;      // words handed over whose points are not found yet
+    std::shared_ptr<Dict> dict;  // the patterns, once read: words handed later are found at once
+};
+
+struct Hyphenation::Read {
+    std::shared_ptr<Dict> dict;
+    std::map<QString, std::vector<int>> points;  // of the words handed over before, kept already
 };
 
 namespace {
@@ -145,17 +156,58 @@ void schreiben(const std::string& file, const std::string& stamp, const std::map
     files::replaceFile(file, text);
 }
 
+// A word needs the patterns only where it has a run of letters long enough to be broken.
+bool brauchtMuster(const QString& word) {
+    qsizetype lauf = 0;
+    for (const QChar c : word) {
+        lauf = c.isLetter() ? lauf + 1 : 0;
+        if (lauf >= 2 * kMin) return true;
+    }
+    return false;
+}
+
+std::vector<int> berechnen(const Hyphenation::Dict& d, const QString& word);
+
+// The file written anew with `points` and what it holds (another run's words too); a file that
+// cannot be written is left as it is, and its words are found again next time.
+void dazuSchreiben(const std::string& file, const std::string& stamp, const std::map<QString, std::vector<int>>& points) {
+    try {
+        std::map<QString, std::vector<int>> alle = gelesen(file, stamp);
+        for (const auto& [w, p] : points) alle[w] = p;
+        schreiben(file, stamp, alle);
+    } catch (...) {
+        // A folder that may not be written, a full disk.
+    }
+}
+
 struct Deutsch {
     std::mutex mutex;
     std::string keptFile;
     std::unique_ptr<Hyphenation> h;
-    std::once_flag started;
-    std::shared_future<std::shared_ptr<Hyphenation::Dict>> reading;
 };
 
 Deutsch& deutsch() {
     static Deutsch d;
     return d;
+}
+
+std::mutex& hakenMutex() {
+    static std::mutex m;
+    return m;
+}
+std::function<void()>& haken() {
+    static std::function<void()> h;
+    return h;
+}
+
+// Before the calling thread reads the patterns or waits for them.
+void warten() {
+    std::function<void()> h;
+    {
+        std::lock_guard<std::mutex> lock(hakenMutex());
+        h = haken();
+    }
+    if (h) h();
 }
 
 constexpr const char* kDeutschPfad = "/usr/share/hyphen/hyph_de_DE.dic";
@@ -181,10 +233,7 @@ std::shared_ptr<Hyphenation::Dict> lesen(const std::string& path) {
 const Hyphenation& Hyphenation::german() {
     Deutsch& de = deutsch();
     std::lock_guard<std::mutex> lock(de.mutex);
-    if (!de.h) {
-        de.h = std::make_unique<Hyphenation>(kDeutschPfad, de.keptFile);
-        de.h->m_german = true;
-    }
+    if (!de.h) de.h = std::make_unique<Hyphenation>(kDeutschPfad, de.keptFile);
     return *de.h;
 }
 
@@ -201,17 +250,32 @@ void Hyphenation::keepGermanPointsIn(const std::string& keptFile) {
 
 void Hyphenation::preloadGerman() {
     const Hyphenation& h = german();
-    {
-        std::lock_guard<std::mutex> lock(h.m_mutex);
-        if (h.m_dict || (h.m_kept && h.m_kept->fromFile)) return;  // nothing to wait for
-    }
+    std::lock_guard<std::mutex> lock(h.m_mutex);
+    if (h.m_dict || (h.m_kept && h.m_kept->fromFile)) return;  // nothing to wait for
     h.readInBackground();
 }
 
+void Hyphenation::setWaitHook(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(hakenMutex());
+    haken() = std::move(hook);
+}
+
 void Hyphenation::readInBackground() const {
-    Deutsch& de = deutsch();
-    std::call_once(de.started,
-                   [&] { de.reading = std::async(std::launch::async, [path = m_path] { return lesen(path); }).share(); });
+    if (m_dict || m_reading.valid()) return;
+    m_reading = std::async(std::launch::async, [path = m_path, kept = m_kept.get()] {
+                    auto ergebnis = std::make_shared<Read>();
+                    Read& r = *ergebnis;
+                    r.dict = lesen(path);
+                    if (!kept || !r.dict->d || kept->stamp.empty()) return ergebnis;
+                    // The words handed over until now are kept with the patterns; those handed
+                    // later are found by keepAlso, which sees the patterns here.
+                    std::lock_guard<std::mutex> lock(kept->mutex);
+                    kept->dict = r.dict;
+                    for (const QString& w : kept->open) r.points[w] = berechnen(*r.dict, w);
+                    kept->open.clear();
+                    if (!r.points.empty()) dazuSchreiben(kept->file, kept->stamp, r.points);
+                    return ergebnis;
+                }).share();
 }
 
 Hyphenation::Hyphenation(const std::string& path) : m_path(path), m_dict(lesen(path)) {}
@@ -225,19 +289,47 @@ Hyphenation::Hyphenation(const std::string& path, const std::string& keptFile) :
     m_kept->fromFile = !m_points.empty();
 }
 
-Hyphenation::~Hyphenation() = default;
+Hyphenation::~Hyphenation() {
+    if (m_reading.valid()) m_reading.wait();
+}
 
 const Hyphenation::Dict* Hyphenation::dict() const {
-    if (!m_dict) {
-        // The German patterns may be being read in the background already: waited for, not read twice.
-        if (m_german) {
-            readInBackground();
-            m_dict = deutsch().reading.get();
-        } else {
-            m_dict = lesen(m_path);
+    if (m_dict) return m_dict.get();
+    if (m_reading.valid()) {
+        // Being read in the background already: waited for, not read twice.
+        if (m_reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) warten();
+        const Read& r = *m_reading.get();
+        m_dict = r.dict;
+        for (const auto& [w, p] : r.points) m_points.emplace(w, p);
+    } else {
+        warten();
+        m_dict = lesen(m_path);
+        if (m_kept) {
+            std::lock_guard<std::mutex> lock(m_kept->mutex);
+            m_kept->dict = m_dict;
         }
     }
     return m_dict.get();
+}
+
+void Hyphenation::keepAlso(const std::vector<QString>& words) const {
+    if (!m_kept || m_kept->stamp.empty()) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    {
+        std::lock_guard<std::mutex> keptLock(m_kept->mutex);
+        for (const QString& w : words)
+            if (brauchtMuster(w) && behaltbar(w) && !m_points.count(w)) m_kept->open.insert(w);
+        if (m_kept->open.empty()) return;
+        if (m_kept->dict) {
+            if (!m_kept->dict->d) return;
+            std::map<QString, std::vector<int>> neu;
+            for (const QString& w : m_kept->open) neu[w] = m_points[w] = berechnen(*m_kept->dict, w);
+            m_kept->open.clear();
+            dazuSchreiben(m_kept->file, m_kept->stamp, neu);
+            return;
+        }
+    }
+    readInBackground();
 }
 
 bool Hyphenation::available() const {
@@ -248,30 +340,27 @@ bool Hyphenation::available() const {
 
 bool Hyphenation::patternsRead() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_dict != nullptr;
+    return m_dict != nullptr || m_reading.valid();
 }
 
 std::vector<int> Hyphenation::points(const QString& word) const {
+    if (!brauchtMuster(word)) return {};
     std::lock_guard<std::mutex> lock(m_mutex);
     if (auto it = m_points.find(word); it != m_points.end()) return it->second;
     const Dict* d = dict();
-    std::vector<int> out = compute(*d, word);
+    std::vector<int> out = berechnen(*d, word);
     m_points.emplace(word, out);
     // Kept only where the dictionary was there to answer.
     if (m_kept && d->d && !m_kept->stamp.empty() && behaltbar(word)) {
-        try {
-            // What another run kept meanwhile stays too.
-            std::map<QString, std::vector<int>> alle = gelesen(m_kept->file, m_kept->stamp);
-            for (const auto& [w, p] : m_points) alle[w] = p;
-            schreiben(m_kept->file, m_kept->stamp, alle);
-        } catch (...) {
-            // Not kept (a folder that may not be written, a full disk): found again next time.
-        }
+        std::lock_guard<std::mutex> keptLock(m_kept->mutex);
+        dazuSchreiben(m_kept->file, m_kept->stamp, m_points);
     }
     return out;
 }
 
-std::vector<int> Hyphenation::compute(const Dict& d, const QString& word) const {
+namespace {
+
+std::vector<int> berechnen(const Hyphenation::Dict& d, const QString& word) {
     std::vector<int> out;
     if (!d.d) return out;
     qsizetype i = 0;
@@ -313,5 +402,7 @@ std::vector<int> Hyphenation::compute(const Dict& d, const QString& word) const 
     }
     return out;
 }
+
+}  // namespace
 
 }  // namespace chart

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,97 @@ TEST_F(KeptHyphenation, AFileDamagedOrMadeForAnotherDictionaryIsNotUsed) {
     const timespec zeiten[2] = {st.st_atim, {st.st_mtim.tv_sec + 5, st.st_mtim.tv_nsec}};
     ASSERT_EQ(::utimensat(AT_FDCWD, woerterbuch.c_str(), zeiten, 0), 0);
     EXPECT_FALSE(ohneMuster(kWoerter, woerterbuch));
+}
+
+// The words a program hands over (those of its own texts) are kept whenever the patterns are read:
+// in the background at once, for a word asked, or before they were handed; a later run answers
+// them all without the patterns, whatever the file held before.
+TEST_F(KeptHyphenation, WordsHandedOverAreKeptWheneverThePatternsAreRead) {
+    const std::string kopie = pfad("kopie.dic");
+    kleinesWoerterbuch(kopie);
+    auto fremdeDatei = [&] {
+        const Hyphenation h(kopie, behalten);
+        h.points("abcdefgh");
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> vorher = {
+        {"no file", [&] { std::filesystem::remove(behalten); }},
+        {"a damaged file", [&] { support::writeFile(behalten, "Hallo\n"); }},
+        {"a file for another dictionary", fremdeDatei},
+        {"a file another run keeps a word in",
+         [&] {
+             std::filesystem::remove(behalten);
+             behalte({"fedcbahb"});
+         }},
+    };
+    const QString getippt = "ghabfdxx";  // a word of the person's own
+    const std::vector<std::pair<const char*, std::function<void(const Hyphenation&)>>> laeufe = {
+        {"handed over, nothing asked", [&](const Hyphenation& h) { h.keepAlso(kWoerter); }},
+        {"handed over, then a word asked",
+         [&](const Hyphenation& h) {
+             h.keepAlso(kWoerter);
+             h.points(getippt);
+         }},
+        {"handed over after the patterns were read",
+         [&](const Hyphenation& h) {
+             h.points(getippt);
+             h.keepAlso(kWoerter);
+         }},
+    };
+    for (const auto& [zustand, anlegen] : vorher) {
+        for (const auto& [lauf, tun] : laeufe) {
+            SCOPED_TRACE(std::string(zustand) + ", " + lauf);
+            anlegen();
+            {
+                const Hyphenation erste(woerterbuch, behalten);
+                tun(erste);
+                EXPECT_TRUE(erste.patternsRead());
+            }  // waits for what it reads in the background
+            const Hyphenation zweite(woerterbuch, behalten);
+            zweite.keepAlso(kWoerter);
+            EXPECT_FALSE(zweite.patternsRead());  // nothing to read them for
+            std::vector<QString> alle = kWoerter;
+            if (zustand == vorher.back().first) alle.push_back("fedcbahb");
+            EXPECT_TRUE(ohneMuster(alle, woerterbuch));
+        }
+    }
+}
+
+// A word without four letters in a row has no points with any patterns: it is answered without
+// them, and when handed over it is no reason to read them at the start.
+TEST_F(KeptHyphenation, WordsWithoutFourLettersInARowNeedNoPatterns) {
+    const std::vector<QString> kurz = {"Typ", "0-4", "Ab1cd", "01.02.2026", "Typ:", "/"};
+    const Hyphenation muster(woerterbuch);
+    const Hyphenation h(woerterbuch, behalten);
+    h.keepAlso(kurz);
+    h.keepAlso({"abc\tdefg"});  // a word the file cannot hold: would be read for at every start
+    for (const QString& w : kurz) EXPECT_EQ(h.points(w), muster.points(w)) << w.toStdString();
+    EXPECT_FALSE(h.patternsRead());
+    EXPECT_FALSE(std::filesystem::exists(behalten));
+}
+
+// The program is told before a thread reads the patterns for a word (to show the hourglass), and
+// only then: never for a word kept or found before.
+TEST_F(KeptHyphenation, TheWaitHookRunsOnlyBeforeThePatternsAreReadForAWord) {
+    int gewartet = 0;
+    Hyphenation::setWaitHook([&] { ++gewartet; });
+    struct Zuruecksetzen {
+        ~Zuruecksetzen() { Hyphenation::setWaitHook(nullptr); }
+    } zuruecksetzen;
+    {
+        const Hyphenation h(woerterbuch, behalten);
+        h.points("Typ");
+        EXPECT_EQ(gewartet, 0);
+        h.points("abcdefgh");
+        EXPECT_EQ(gewartet, 1);
+        h.points("bdfhbdfh");
+        h.points("abcdefgh");
+        EXPECT_EQ(gewartet, 1);
+    }
+    const Hyphenation h(woerterbuch, behalten);
+    h.points("bdfhbdfh");
+    EXPECT_EQ(gewartet, 1);
+    h.points("ghabfdxx");
+    EXPECT_EQ(gewartet, 2);
 }
 
 // Without a dictionary nothing is kept: no word has a point, and a dictionary installed later
