@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "desk/evaluation/auswertseiten.h"
@@ -182,54 +184,115 @@ void verteilung(int seite) {
 // The line of a type (or of all types) on pages 4 to 6: its name at column 2, and at column 25
 // either its figure or, where none of its ratings is given, the plain sentence that says so.
 // Returns whether the figure follows.
+constexpr int kFigurSpalte = 25;
 bool zeilenAnfang(draw::Surface& s, const std::string& name, const antwortstatistik::Anzahlen& n) {
-    s.Print({draw::Tab(2), name, draw::Tab(25)}, draw::LineEnd::Open);
+    s.Print({draw::Tab(2), name, draw::Tab(kFigurSpalte)}, draw::LineEnd::Open);
     if (antwortstatistik::anzahl(n) > 0) return true;
     s.Print({" " + LabelTxt(antwortstatistik::kNichtBewertet)});
     return false;
 }
 
-// The end of such a line: how many ratings the figure rests on where they are fewer than the rows
-// it counts (14 of a type, 126 of all types).
-void zeilenEnde(draw::Surface& s, const antwortstatistik::Anzahlen& n, int von) {
-    const std::string hinweis = antwortstatistik::anzahlHinweis(antwortstatistik::anzahl(n), von);
-    if (hinweis.empty()) s.Print();
-    else s.Print({hinweis});
+// The width of a figure printed piece by piece, as the surface advances over it.
+double breite(const draw::Surface& s, std::initializer_list<std::string> stuecke) {
+    double b = 0;
+    for (const std::string& t : stuecke) b += s.TextWidth(t);
+    return b;
 }
 
-// The rating values whose count is the largest, each followed by four blanks; gMaxWert holds
+// Where the notes of a page stand: the print column one past the end of the widest figure the
+// page can show (`figur` wide from column 25), counted in the style the notes are printed in.
+// Every note of the page starts in that one column, clear of every figure, whatever size and
+// face the page fonts are set to.
+int hinweisSpalte(const draw::Surface& s, double figur) {
+    const double spalte = s.averageCharWidth();
+    if (spalte <= 0) return kFigurSpalte;
+    return kFigurSpalte + static_cast<int>(std::ceil(figur / spalte - 1e-6)) + 1;
+}
+
+// The end of such a line: how many ratings the figure rests on where they are fewer than the rows
+// it counts (14 of a type, 126 of all types), in the notes' column.
+void zeilenEnde(draw::Surface& s, const antwortstatistik::Anzahlen& n, int von, int spalte) {
+    const std::string hinweis = antwortstatistik::anzahlHinweis(antwortstatistik::anzahl(n), von);
+    if (hinweis.empty()) s.Print();
+    else s.Print({draw::Tab(spalte), hinweis});
+}
+
+// A rating value as the pages print it: with its sign place and a trailing blank.
+std::string wert(int v) { return draw::Num(v).text(); }
+
+// The rating values whose count is the largest, each followed by three blanks; gMaxWert holds
 // that count.
-void werteMitHoechstzahl(draw::Surface& s, const std::string& name, const antwortstatistik::Anzahlen& anzahlen, int von) {
+void werteMitHoechstzahl(draw::Surface& s, const std::string& name, const antwortstatistik::Anzahlen& anzahlen, int von,
+                         int spalte) {
     gMaxWert = antwortstatistik::hoechsteAnzahl(anzahlen);
     if (!zeilenAnfang(s, name, anzahlen)) return;
     s.Print({" " + LabelTxt(157)}, draw::LineEnd::Open);
     // Each value as a number with its sign place, so that it stands apart from the word before it.
     for (int v : antwortstatistik::haeufigsteWerte(anzahlen, gMaxWert))
         s.Print({draw::Num(v), "   "}, draw::LineEnd::Open);
-    zeilenEnde(s, anzahlen, von);
+    zeilenEnde(s, anzahlen, von, spalte);
 }
 
-void mitte(draw::Surface& s, const std::string& name, const antwortstatistik::Anzahlen& n, int von) {
+// Page 4's widest figure: all five values given equally often.
+double breitesteHaeufigste(const draw::Surface& s) {
+    double b = breite(s, {" " + LabelTxt(157)});
+    for (int v = 0; v <= 4; ++v) b += breite(s, {wert(v), "   "});
+    return b;
+}
+
+void mitte(draw::Surface& s, const std::string& name, const antwortstatistik::Anzahlen& n, int von, int spalte) {
     if (!zeilenAnfang(s, name, n)) return;
     const antwortstatistik::Mitte m = antwortstatistik::mittlererWert(n);
     if (m.zwischen())
         s.Print({" " + LabelTxt(157), draw::Num(m.unten), " " + LabelTxt(371) + " ", draw::Num(m.oben)},
                 draw::LineEnd::Open);
     else s.Print({" " + LabelTxt(157), draw::Num(m.unten)}, draw::LineEnd::Open);
-    zeilenEnde(s, n, von);
+    zeilenEnde(s, n, von, spalte);
 }
 
-// The information measure with its class; the middle class stands in the standard style.
-void mass(draw::Surface& s, const std::string& name, const antwortstatistik::Anzahlen& n, int von) {
+// Page 5's widest figure: a middle value, or two of them, of any ratings.
+double breitesteMitte(const draw::Surface& s) {
+    double b = 0;
+    for (int unten = 0; unten <= 4; ++unten) {
+        b = std::max(b, breite(s, {" " + LabelTxt(157), wert(unten)}));
+        for (int oben = unten + 1; oben <= 4; ++oben)
+            b = std::max(b, breite(s, {" " + LabelTxt(157), wert(unten), " " + LabelTxt(371) + " ", wert(oben)}));
+    }
+    return b;
+}
+
+// The class of a measure as page 6 prints it, in its style: the middle class in the standard style.
+std::string klassenText(int klasse) { return LabelTxt(klasse) + std::string(10, ' '); }
+void klassenStil(draw::Surface& s, int klasse) {
+    if (klasse == 375) standardStil(s);
+    else extraStil(s);
+}
+
+// The information measure with its class.
+void mass(draw::Surface& s, const std::string& name, const antwortstatistik::Anzahlen& n, int von, int spalte) {
     if (!zeilenAnfang(s, name, n)) return;
     const double wert = antwortstatistik::informationsmass(n);
     s.Print({format(wert, "0.0000")}, draw::LineEnd::Open);
     const int klasse = antwortstatistik::informationsKlasse(wert);
-    if (klasse == 375) standardStil(s);
-    else extraStil(s);
-    s.Print({LabelTxt(klasse) + std::string(10, ' ')}, draw::LineEnd::Open);
+    klassenStil(s, klasse);
+    s.Print({klassenText(klasse)}, draw::LineEnd::Open);
     standardStil(s);
-    zeilenEnde(s, n, von);
+    zeilenEnde(s, n, von, spalte);
+}
+
+// Page 6's widest figure: the widest measure (each digit the widest one) and the widest class in
+// its own style. Leaves the standard style set.
+double breitestesMass(draw::Surface& s) {
+    standardStil(s);
+    double zahl = 0;
+    for (int ziffer = 0; ziffer <= 9; ++ziffer) zahl = std::max(zahl, breite(s, {format(ziffer * 1.1111, "0.0000")}));
+    double klasse = 0;
+    for (int k : {373, 374, 375}) {
+        klassenStil(s, k);
+        klasse = std::max(klasse, breite(s, {klassenText(k)}));
+    }
+    standardStil(s);
+    return zahl + klasse;
 }
 
 }  // namespace
@@ -249,12 +312,13 @@ void ShowStatistics4() {
     s.Print({draw::Tab(25), LabelTxt(266)});
     s.Print();
     linie(s, kRegel);
+    const int spalte = hinweisSpalte(s, breitesteHaeufigste(s));
     for (int t = 1; t <= 9; ++t) {
-        werteMitHoechstzahl(s, gTypbezeichnung[t], antwortstatistik::jeTyp(t), 14);
+        werteMitHoechstzahl(s, gTypbezeichnung[t], antwortstatistik::jeTyp(t), 14, spalte);
         gMaxWert = 0;
     }
     s.Print();
-    werteMitHoechstzahl(s, LabelTxt(252), antwortstatistik::gesamt(), 126);
+    werteMitHoechstzahl(s, LabelTxt(252), antwortstatistik::gesamt(), 126, spalte);
     s.Print();
     linie(s, kRegel);
 }
@@ -267,10 +331,11 @@ void ShowStatistics5() {
     s.Print({draw::Tab(25), LabelTxt(267)});
     s.Print();
     linie(s, kRegel);
-    for (int t = 1; t <= 9; ++t) mitte(s, gTypbezeichnung[t], antwortstatistik::jeTyp(t), 14);
+    const int spalte = hinweisSpalte(s, breitesteMitte(s));
+    for (int t = 1; t <= 9; ++t) mitte(s, gTypbezeichnung[t], antwortstatistik::jeTyp(t), 14, spalte);
     s.Print();
     // All the person's ratings, as the middle of a type's.
-    mitte(s, LabelTxt(252), antwortstatistik::gesamt(), 126);
+    mitte(s, LabelTxt(252), antwortstatistik::gesamt(), 126, spalte);
     s.Print();
     linie(s, kRegel);
 }
@@ -284,11 +349,12 @@ void ShowStatistics6() {
     s.Print();
     linie(s, kRegel);
 
-    for (int t = 1; t <= 9; ++t) mass(s, gTypbezeichnung[t], antwortstatistik::jeTyp(t), 14);
+    const int spalte = hinweisSpalte(s, breitestesMass(s));
+    for (int t = 1; t <= 9; ++t) mass(s, gTypbezeichnung[t], antwortstatistik::jeTyp(t), 14, spalte);
     standardStil(s);
     s.Print();
     // All the person's ratings measured as a type's are, as the legend below defines the measure.
-    mass(s, LabelTxt(252), antwortstatistik::gesamt(), 126);
+    mass(s, LabelTxt(252), antwortstatistik::gesamt(), 126, spalte);
     gInformationsmass = 0;
     standardStil(s);
     s.Print();

@@ -207,8 +207,13 @@ void frmReport::zusammenstellen(Lauf& lauf) {
     const bool vollerBericht = !aktuelleSeite && !zweiPersonen;
     const bool mitBildern = vollerBericht && (gewaehlt(Check1[2]) || gewaehlt(Check1[3]) || gewaehlt(Check1[4]) ||
                                               gewaehlt(Check1[5]) || gewaehlt(Check1[8]));
+    // The window builds anew each time it comes to the front: a statement not rated yet is said
+    // once for the person and the answers as they stand, until the window is closed.
+    const std::string stand = (lauf.aufKopie ? lauf.datenbankName : gDatenbankName) + "\n" + id + "\n" +
+                              Antwortstand(gAktPersonID);
     BerichtsseitenSchreiben(gewaehlt(Check1[0]), gewaehlt(Check1[1]), gewaehlt(Check1[6]), gewaehlt(Check1[7]),
-                            mitBildern);
+                            mitBildern, stand != m_gesagterStand);
+    m_gesagterStand = stand;
     druck->CommitTrans();
     lauf.transaktion.reset();
 
@@ -281,11 +286,12 @@ void frmReport::zusammenstellen(Lauf& lauf) {
     CrystalReport1.setZoom(50);
 }
 
-void BerichtsseitenSchreiben(bool deckblatt, bool erlaeuterungen, bool auswertung, bool statistik, bool mitBildern) {
+void BerichtsseitenSchreiben(bool deckblatt, bool erlaeuterungen, bool auswertung, bool statistik, bool mitBildern,
+                             bool warnen) {
     if (deckblatt) DruckSeitePersonendaten();
     if (erlaeuterungen) DruckSeiteErlaeuterung();
     if (auswertung || statistik || mitBildern) {
-        TestAuswerten();
+        TestAuswerten(warnen);
         TypRangfolgeBestimmen();
     }
     if (auswertung) {

@@ -36,6 +36,7 @@ void DruckSeiteMittelwertAbweichung(const urteil::Befund& befund);
 // person before the evaluation and statistics pages and the thresholds the ranking pages use
 // (0.85; -0.2 and 0.4 for page 15): one report's worth of print lines. `mitBildern`: the report
 // prints figures, which draw the person as scored here, so the person is scored (once) also when
-// no evaluation or statistics page is chosen.
+// no evaluation or statistics page is chosen. `warnen`: the scoring says that a statement is not
+// rated yet.
 void BerichtsseitenSchreiben(bool deckblatt, bool erlaeuterungen, bool auswertung, bool statistik,
-                             bool mitBildern = false);
+                             bool mitBildern = false, bool warnen = true);

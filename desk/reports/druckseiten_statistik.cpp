@@ -3,6 +3,9 @@
 // the information measure. Shares are taken of the 14 statements of a type and of the 126
 // statement-type pairs of the whole test.
 
+#include <algorithm>
+#include <vector>
+
 #include "desk/common/main_window_port.h"
 #include "desk/reports/druckseiten.h"
 #include "desk/reports/druckseiten_text.h"
@@ -112,67 +115,97 @@ void typenSeite(const Seite& s, int titel, const std::string& koepfe, const std:
 }
 
 // The figure of a type (of 14 rows) or of all types (of 126) as pages 22 and 23 write it: label
-// text 157 and the values, with how many ratings they rest on where those are fewer than the
-// rows; the plain sentence where none is given.
-std::string wertText(const antwortstatistik::Anzahlen& n, int von, const std::string& werte) {
+// text 157 and the values, or the plain sentence where no rating is given; and how many ratings
+// the values rest on where those are fewer than the rows.
+struct Wert {
+    std::string text;
+    std::string hinweis;
+};
+Wert wertText(const antwortstatistik::Anzahlen& n, int von, const std::string& werte) {
     const int bewertet = antwortstatistik::anzahl(n);
-    if (bewertet == 0) return LabelTxt(antwortstatistik::kNichtBewertet);
-    const std::string hinweis = antwortstatistik::anzahlHinweis(bewertet, von);
-    return LabelTxt(157) + " " + (hinweis.empty() ? werte : vb::RTrim(werte) + hinweis);
+    if (bewertet == 0) return {LabelTxt(antwortstatistik::kNichtBewertet), {}};
+    return {LabelTxt(157) + " " + werte, antwortstatistik::anzahlHinweis(bewertet, von)};
 }
 
 // Pages 22 and 23: each line a designation in 35 characters and the value text after label text
-// 157. The value column is headed by the heading of its explanation on page 3: the most frequent
-// value (266), the middle value (267).
-void werteSeite(int16_t seite, int titel, int spalte, const std::string (&werte)[10], const std::string& alle) {
+// 157, in 30 characters on a type's line and 20 on the line of all types. The value column is
+// headed by the heading of its explanation on page 3: the most frequent value (266), the middle
+// value (267). A line with a note has its value field as wide as the widest value text the page
+// can show (`breitester` characters) and two blanks, at least the 30 of a type's line, and the
+// note after it: the notes of the page stand in one column, clear of every value.
+void werteSeite(int16_t seite, int titel, int spalte, const Wert (&werte)[10], const Wert& alle, int breitester) {
+    const int feld = std::max(30, breitester + 2);
+    const auto zeile = [feld](const std::string& name, const Wert& w, int breite) {
+        if (w.hinweis.empty()) return links(name, 35) + links(w.text, breite);
+        return links(name, 35) + links(vb::RTrim(w.text), feld) + w.hinweis;
+    };
     std::string zeilen[10];
-    for (int t = 1; t <= 9; ++t) zeilen[t] = links(gTypbezeichnung[t], 35) + links(werte[t], 30);
+    for (int t = 1; t <= 9; ++t) zeilen[t] = zeile(gTypbezeichnung[t], werte[t], 30);
     typenSeite(Seite(seite), titel, LabelTxt(369) + blanks(32) + LabelTxt(spalte), zeilen,
-               links(LabelTxt(252), 35) + links(alle, 20));
+               zeile(LabelTxt(252), alle, 20));
 }
 
-// The values with the largest count, each followed by three blanks; gMaxWert holds the count. Of a
-// type `von` is 14, of all types 126.
-std::string haeufigste(const antwortstatistik::Anzahlen& n, int von) {
-    gMaxWert = antwortstatistik::hoechsteAnzahl(n);
+// A list of values, each followed by three blanks.
+std::string haeufigsteText(const std::vector<int>& werte) {
     std::string text;
-    for (int v : antwortstatistik::haeufigsteWerte(n, gMaxWert)) text += std::to_string(v) + blanks(3);
-    return wertText(n, von, text);
+    for (int v : werte) text += std::to_string(v) + blanks(3);
+    return text;
+}
+// The values with the largest count of a type (`von` 14) or of all types (126); gMaxWert holds the
+// count.
+Wert haeufigste(const antwortstatistik::Anzahlen& n, int von) {
+    gMaxWert = antwortstatistik::hoechsteAnzahl(n);
+    return wertText(n, von, haeufigsteText(antwortstatistik::haeufigsteWerte(n, gMaxWert)));
 }
 
-// The middle rating, or the two middle ones where they differ.
-std::string mitte(const antwortstatistik::Anzahlen& n, int von) {
-    const antwortstatistik::Mitte m = antwortstatistik::mittlererWert(n);
-    return wertText(n, von,
-                    m.zwischen() ? vb::Str(m.unten) + " " + LabelTxt(371) + " " + vb::Str(m.oben) : vb::Str(m.unten));
+// The middle rating, or the two middle ones where they differ, each with its sign place.
+std::string mitteText(const antwortstatistik::Mitte& m) {
+    return m.zwischen() ? vb::Str(m.unten) + " " + LabelTxt(371) + " " + vb::Str(m.oben) : vb::Str(m.unten);
+}
+Wert mitte(const antwortstatistik::Anzahlen& n, int von) {
+    return wertText(n, von, mitteText(antwortstatistik::mittlererWert(n)));
 }
 
 }  // namespace
 
 void DruckSeiteHaeufigsteAntwortwerte() {
-    std::string jeTyp[10];
+    Wert jeTyp[10];
     for (int t = 1; t <= 9; ++t) {
         jeTyp[t] = haeufigste(antwortstatistik::jeTyp(t), 14);
         gMaxWert = 0;
     }
-    werteSeite(22, 368, 266, jeTyp, haeufigste(antwortstatistik::gesamt(), 126));
+    const Wert alle = haeufigste(antwortstatistik::gesamt(), 126);
+    // The widest list: all five values given equally often.
+    const int breitester = vb::Len(LabelTxt(157) + " " + vb::RTrim(haeufigsteText({0, 1, 2, 3, 4})));
+    werteSeite(22, 368, 266, jeTyp, alle, breitester);
 }
 
 void DruckSeiteMittlereAntwortwerte() {
-    std::string jeTyp[10];
+    Wert jeTyp[10];
     for (int t = 1; t <= 9; ++t) jeTyp[t] = mitte(antwortstatistik::jeTyp(t), 14);
-    werteSeite(23, 370, 267, jeTyp, mitte(antwortstatistik::gesamt(), 126));
+    int breitester = 0;
+    for (int unten = 0; unten <= 4; ++unten)
+        for (int oben = unten; oben <= 4; ++oben)
+            breitester = std::max(breitester, vb::Len(LabelTxt(157) + " " + mitteText({unten, oben})));
+    werteSeite(23, 370, 267, jeTyp, mitte(antwortstatistik::gesamt(), 126), breitester);
 }
 
 void DruckSeiteInformationsmass() {
-    // The figure of a type or of all types: the measure of the ratings given and its class, with
-    // how many they are where fewer than the rows; the plain sentence where none is given.
-    const auto zeile = [](const std::string& name, const antwortstatistik::Anzahlen& n, int von) {
+    // The note's column: two blanks after the longest class.
+    int klassen = 0;
+    for (int k : {373, 374, 375}) klassen = std::max(klassen, vb::Len(LabelTxt(k)));
+    // The figure of a type or of all types: the measure of the ratings given and its class, and
+    // how many they are where fewer than the rows, in the notes' column; the plain sentence where
+    // none is given.
+    const auto zeile = [klassen](const std::string& name, const antwortstatistik::Anzahlen& n, int von) {
         const int bewertet = antwortstatistik::anzahl(n);
         if (bewertet == 0) return links(name, 35) + LabelTxt(antwortstatistik::kNichtBewertet);
         const double x = antwortstatistik::informationsmass(n);
-        return links(name, 35) + format(vb::Variant(x), "0.0000") + blanks(10) +
-               LabelTxt(antwortstatistik::informationsKlasse(x)) + antwortstatistik::anzahlHinweis(bewertet, von);
+        const std::string figur = links(name, 35) + format(vb::Variant(x), "0.0000") + blanks(10);
+        const std::string klasse = LabelTxt(antwortstatistik::informationsKlasse(x));
+        const std::string hinweis = antwortstatistik::anzahlHinweis(bewertet, von);
+        if (hinweis.empty()) return figur + klasse;
+        return figur + links(klasse, klassen + 2) + hinweis;
     };
 
     std::string zeilen[10];

@@ -189,6 +189,7 @@ void frmReport::Form_Activate() { Command1_Click(); }
 
 void frmReport::Form_Unload(int& cancel) {
     (void)cancel;
+    m_gesagterStand.clear();
     mReport.reset();
     CrystalReport1.clear();
     kopieSchliessen(true);

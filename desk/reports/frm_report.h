@@ -86,6 +86,8 @@ private:
     std::string m_kopiePfad;
     // The figures last said to be missing from the report.
     std::string m_bildMeldung;
+    // The data file, person and answers for which a statement not rated yet was last said.
+    std::string m_gesagterStand;
 };
 
 // Removes the private folders of report copies that a killed ZUVDESK of this account left in the

@@ -85,7 +85,7 @@ int informationsKlasse(double mass) {
 
 std::string anzahlHinweis(int bewertet, int von) {
     if (bewertet <= 0 || bewertet >= von) return {};
-    return " " + LabelTxt(462) + " " + std::to_string(bewertet) + " " + LabelTxt(463) + " " + std::to_string(von) + ")";
+    return LabelTxt(462) + " " + std::to_string(bewertet) + " " + LabelTxt(463) + " " + std::to_string(von) + ")";
 }
 
 }  // namespace antwortstatistik

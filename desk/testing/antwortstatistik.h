@@ -47,8 +47,9 @@ int informationsKlasse(double mass);
 
 // The label text a figure of ratings shows where nothing it counts is rated yet.
 inline constexpr int kNichtBewertet = 461;
-// What a figure adds where it rests on fewer ratings than the rows it counts (`von`): " (bewertet:
-// 5 von 14)"; nothing where all or none of them are rated.
+// The note a figure carries where it rests on fewer ratings than the rows it counts (`von`):
+// "(bewertet: 5 von 14)"; nothing where all or none of them are rated. The pages set it in a column
+// of its own after their widest figure.
 std::string anzahlHinweis(int bewertet, int von);
 
 }  // namespace antwortstatistik

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -653,6 +654,13 @@ bool Unload(Form& f) { return f.unloadWith(vbFormCode); }
 namespace detail {
 void registerDefault(std::function<void()> destroy) { defaultDestroyers().push_back(std::move(destroy)); }
 }  // namespace detail
+
+QWidget* dialogOwner() {
+    QWidget* aktiv = QApplication::activeWindow();
+    if (qobject_cast<QDialog*>(aktiv)) return aktiv;
+    if (g_activeTop && g_activeTop->isLoaded() && g_activeTop->isVisible()) return g_activeTop->outerWindow();
+    return aktiv;
+}
 
 void resetAllWindows() {
     auto list = formsList();

@@ -291,4 +291,10 @@ bool Unload() {
 // Tests: unloads every window and destroys the default windows, so the next test starts fresh.
 void resetAllWindows();
 
+// The window a message box or dialog of the program belongs to: the window the program has made
+// active, also while the window manager has not yet brought it to the front (a message of its
+// Form_Activate as it is shown), so that the box closing gives the focus back to it; a dialog that
+// is open (a file dialog) keeps what it asks; else the window that has the focus.
+QWidget* dialogOwner();
+
 }  // namespace forms

@@ -2,6 +2,7 @@
 
 #include "platform/draw/printer.h"
 #include "platform/forms/file_list_icons.h"
+#include "platform/forms/form.h"
 #include "platform/forms/german_texts.h"
 #include "platform/help/help_viewer.h"
 #include "platform/vb/error.h"
@@ -90,7 +91,7 @@ QtHost::QtHost() {
 }
 
 int QtHost::msgBox(const std::string& prompt, int style, const std::string& title) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(dialogOwner());
     box.setWindowTitle(qs(title));
     box.setTextFormat(Qt::PlainText);  // the programs' texts are never markup
     box.setText(qs(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -127,7 +128,7 @@ int QtHost::msgBox(const std::string& prompt, int style, const std::string& titl
 
 std::optional<std::string> QtHost::inputBox(const std::string& prompt, const std::string& title,
                                             const std::string& defaultText) {
-    QInputDialog dlg(QApplication::activeWindow());
+    QInputDialog dlg(dialogOwner());
     dlg.setWindowTitle(qs(title));
     dlg.setLabelText(qs(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     // Long prompts (the first start asks for a database name in three sentences) wrap.
@@ -144,7 +145,7 @@ std::optional<std::string> QtHost::inputBox(const std::string& prompt, const std
 }
 
 bool QtHost::fileDialog(FileDialogRequest& req) {
-    QFileDialog dlg(QApplication::activeWindow(), qs(req.title));
+    QFileDialog dlg(dialogOwner(), qs(req.title));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     // Before the dialog is shown a folder or a file: it must never open what it lists.
     dlg.setIconProvider(&nameOnlyIcons());
@@ -186,7 +187,7 @@ bool QtHost::fontDialog(FontChoice& font, int /*flags*/) {
     initial.setUnderline(font.underline);
     initial.setStrikeOut(font.strikethru);
     bool ok = false;
-    QFont f = QFontDialog::getFont(&ok, initial, QApplication::activeWindow(), QStringLiteral("Schriftart"));
+    QFont f = QFontDialog::getFont(&ok, initial, dialogOwner(), QStringLiteral("Schriftart"));
     if (!ok) return false;
     font.name = f.family().toStdString();
     font.size = f.pointSizeF();
@@ -199,7 +200,7 @@ bool QtHost::fontDialog(FontChoice& font, int /*flags*/) {
 
 bool QtHost::colorDialog(int32_t& bgr, int /*flags*/) {
     QColor initial(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-    QColor c = QColorDialog::getColor(initial, QApplication::activeWindow(), QStringLiteral("Farbe"));
+    QColor c = QColorDialog::getColor(initial, dialogOwner(), QStringLiteral("Farbe"));
     if (!c.isValid()) return false;
     bgr = c.red() | (c.green() << 8) | (c.blue() << 16);
     return true;
@@ -216,7 +217,7 @@ bool QtHost::printerDialog(PrinterChoice& printer, int /*flags*/) {
     p.setCopyCount(printer.copies);
     p.setPageOrientation(printer.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (QPageSize::PageSizeId sheet; draw::paperSheet(printer.paperSize, sheet)) p.setPageSize(QPageSize(sheet));
-    QPrintDialog dlg(&p, QApplication::activeWindow());
+    QPrintDialog dlg(&p, dialogOwner());
     dlg.setWindowTitle(QStringLiteral("Druckereinrichtung"));
     for (auto* files : dlg.findChildren<QFileSystemModel*>()) files->setIconProvider(&nameOnlyIcons());
     // The dialog's button for choosing the PDF file opens our file dialog, not one of Qt's own.

@@ -449,6 +449,7 @@ std::vector<Block> printLineBlocks(const ReportObject& object, const Report& rep
     std::map<int, std::vector<int>> monoColumns;
     {
         std::map<int, std::vector<QString>> monoLines;
+        std::map<int, std::vector<const Row*>> monoRows;
         std::map<int, std::vector<const Row*>> tableRows;
         for (const Row& r : rows) {
             const LineStyle& st = r.style;
@@ -464,6 +465,23 @@ std::vector<Block> printLineBlocks(const ReportObject& object, const Report& rep
                 monoScale[r.page] = it == monoScale.end() ? s : std::min(it->second, s);
                 if (!monoFont.count(r.page)) monoFont[r.page] = st.font;
                 monoLines[r.page].push_back(expandTabs(r.text));
+                monoRows[r.page].push_back(&r);
+            }
+        }
+        // A font set smaller has advances of its own, rounded to its own size rather than scaled
+        // from the full one, so the widest line may still come out a little wider than the room:
+        // it is measured again in the smaller font and the size lowered until every line fits.
+        for (auto& [page, mrs] : monoRows) {
+            double& s = monoScale[page];
+            for (int schritt = 0; schritt < 20 && s > kMinMonoScale; ++schritt) {
+                double ueber = 1.0;  // how far the widest line overruns its room
+                for (const Row* r : mrs) {
+                    const double need = metrics(scaled(r->style.font, s)).width(expandTabs(r->text));
+                    const double room = width - r->style.indent;
+                    if (need > room && room > 0) ueber = std::max(ueber, need / room);
+                }
+                if (ueber <= 1.0) break;
+                s = std::max(kMinMonoScale, s / ueber * 0.999);
             }
         }
         for (auto& [page, trs] : tableRows) columns[page] = tableColumns(trs, width);

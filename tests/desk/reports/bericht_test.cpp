@@ -447,6 +447,39 @@ TEST_F(Bericht, AnIncompleteTestIsSaidOnceForTheReportAndItsFiguresTogether) {
     for (int b = 5; b <= 9; ++b) EXPECT_FALSE(unterdrueckt(b)) << b;
 }
 
+// The window builds anew each time it comes to the front; a statement not rated yet is said once
+// for the answers as they stand, again once they change, and again when the window opens anew.
+TEST_F(Bericht, AStatementNotRatedYetIsSaidOnceForTheAnswersAsTheyStandNotAtEveryActivation) {
+    const std::string id = std::to_string(person);
+    datei->Execute("UPDATE TypWertZuweisung SET TypRealWert = Null WHERE ItemNummer = 17 AND PersonID = " + id);
+    auto laeufe = [&] { return std::count(haupt.status.begin(), haupt.status.end(), LabelTxt(458)); };
+    auto zurueck = [&] {
+        forms::Default<Form4>();
+        forms::Instance<Form4>().Show();
+        bericht().Show();
+    };
+    oeffnen({0, 6, 7});
+    ASSERT_EQ(meldungen().size(), 1u);
+    zurueck();
+    zurueck();
+    EXPECT_EQ(laeufe(), 3);
+    EXPECT_EQ(meldungen().size(), 1u);
+
+    // Rated meanwhile, and another statement left open.
+    datei->Execute("UPDATE TypWertZuweisung SET TypRealWert = 2 WHERE ItemNummer = 17 AND PersonID = " + id);
+    datei->Execute("UPDATE TypWertZuweisung SET TypRealWert = Null WHERE ItemNummer = 41 AND PersonID = " + id);
+    zurueck();
+    ASSERT_EQ(meldungen().size(), 2u);
+    EXPECT_NE(meldungen()[1].find(DialogTxt(65) + "  41 "), std::string::npos) << meldungen()[1];
+    zurueck();
+    EXPECT_EQ(meldungen().size(), 2u);
+
+    forms::Unload(bericht());
+    oeffnen({0, 6, 7});
+    EXPECT_EQ(meldungen().size(), 3u);
+    EXPECT_EQ(laeufe(), 6);
+}
+
 TEST_F(Bericht, AFigureMadeOffScreenIsMadeAgainOnceAnythingItWasDrawnFromChanges) {
     for (const char* n : {"zuv_symb_gelb.wmf"})
         std::filesystem::copy_file(std::string(ZUV_DIST_DIR) + "/" + n, path(n),

@@ -394,8 +394,10 @@ const std::vector<Zweig> kZweige = {
      [](const Tabelle& t) { return t.text(23, 9).find(LabelTxt(157) + "  2 ") != std::string::npos; }},
     {"p23 only seven answers, all 0: 0, resting on 7 of 14; all 4: 4", "statistik",
      [](const Tabelle& t) {
-         return t.text(23, 14).find(LabelTxt(157) + "  0 " + LabelTxt(462) + " 7 " + LabelTxt(463) + " 14)") !=
-                    std::string::npos &&
+         const std::string z = t.text(23, 14);
+         const auto wert = z.find(LabelTxt(157) + "  0 ");
+         return wert != std::string::npos &&
+                z.find(LabelTxt(462) + " 7 " + LabelTxt(463) + " 14)", wert) != std::string::npos &&
                 t.text(23, 13).find(LabelTxt(157) + "  4 ") != std::string::npos;
      }},
     // All types together as one type is measured: the shares below 1, 2, 3 and 4 of the 126

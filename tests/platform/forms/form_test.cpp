@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "support/gui_input.h"
+#include "support/sobald.h"
 #include "support/tastatur.h"
 #include "support/window_test.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QScrollBar>
+#include <QTest>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -182,6 +185,37 @@ TEST_F(FormTest, AnOwnedWindowComesUpWithItsOwnerAndKeepsIt) {
     owned.Show();
     EXPECT_TRUE(owned.isVisible());
     EXPECT_EQ(owned.WindowState(), vbNormal);
+}
+
+// A message the window says as it comes up (in its Form_Activate) is that window's, though the
+// desktop has not yet brought it to the front: closing the box gives the focus back to it, not to
+// the window that was in front before. A box asked while a dialog is open belongs to the dialog.
+TEST_F(FormTest, AMessageSaidAsAWindowComesUpBelongsToThatWindow) {
+    FormA& vorher = Default<FormA>();
+    vorher.Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &vorher; }, 10000));
+
+    QtHost real;
+    QWidget* eigner = nullptr;
+    FormB& neu = Default<FormB>();
+    neu.onActivate = [&] {
+        support::sobald("the box", [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return false;
+            eigner = box->parentWidget();
+            box->buttons().front()->click();
+            return true;
+        });
+        real.msgBox("Die Aussage 17 wurde noch nicht bewertet.", vbExclamation, "Z.U.V.");
+    };
+    neu.Show();
+    EXPECT_EQ(eigner, &neu);
+
+    QDialog dialog(&neu);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 10000));
+    EXPECT_EQ(dialogOwner(), &dialog);
 }
 
 TEST_F(FormTest, FormsListKeepsLoadOrder) {

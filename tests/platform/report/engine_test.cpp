@@ -584,3 +584,22 @@ TEST(LayoutFuzz, DamagedLayoutsAreRefusedOrLaidOutButNeverCrash) {
     EXPECT_GT(gelesen, 0);
     EXPECT_GT(abgewiesen, 0);
 }
+
+// A fixed-pitch line a little wider than the sheet sets the page's fixed-pitch lines smaller: each
+// stays one line, whole and inside the printable area, whatever its width up to twice the room
+// (the font set smaller measures on its own, not exactly in proportion to the full size).
+TEST_F(Engine, AFixedPitchLineWiderThanTheSheetIsSetSmallerAndNeverWraps) {
+    for (int zeichen = 90; zeichen <= 170; zeichen += 2) {
+        SCOPED_TRACE(zeichen);
+        std::string gesamt = "Gesamt" + std::string(29, ' ') + "0,9283" + std::string(11, ' ') + "stark wechselnd";
+        gesamt += std::string(zeichen - 22 - gesamt.size(), ' ') + "(bewertet: 48 von 126)";
+        ASSERT_EQ(static_cast<int>(gesamt.size()), zeichen);
+        const Document d = textSeiten(
+            {{24, 1, "Informationsmaß", "U1"}, {24, 6, "Helfer", "C1"}, {24, 17, gesamt, "C1"}});
+        std::vector<std::string> stuecke;
+        for (const auto& it : d.page(0))
+            if (it.type == Item::Type::Text && it.font.family == "DejaVu Sans Mono") stuecke.push_back(it.text);
+        EXPECT_EQ(stuecke, (std::vector<std::string>{"Helfer", gesamt}));
+        allesImDruckbereich(d);
+    }
+}
