@@ -295,12 +295,6 @@ int16_t typsummenSumme(const std::array<int16_t, 10>& gesamt) {
     return summe;
 }
 
-float typsummenMittel(const std::array<int16_t, 10>& gesamt) {
-    return static_cast<float>(static_cast<double>(typsummenSumme(gesamt)) / 9.0);
-}
-
-float typsummenMittel() { return typsummenMittel(gTypgesamtsummeJeTyp); }
-
 int niveauUrteil(int summe, int zuordnungen) {
     if (zuordnungen <= 0) return 0;
     const Quotient jeZuordnung{summe, zuordnungen};

@@ -192,11 +192,8 @@ inline constexpr int kKeinHinweis = 460;
 
 // ---------------------------------------------------------------- deviation from the mean
 
-// The sum of the nine totals (elements 1 to 9), added as 16-bit values (error 6 beyond), and their
-// mean in single precision.
+// The sum of the nine totals (elements 1 to 9), added as 16-bit values (error 6 beyond).
 int16_t typsummenSumme(const std::array<int16_t, 10>& gesamt);
-float typsummenMittel(const std::array<int16_t, 10>& gesamt);
-float typsummenMittel();  // of gTypgesamtsummeJeTyp
 // The level of the points per rated item-type row (the sum of the totals over the rows rated) as a
 // label text: 304 below 1.9, 306 up to 2.3, 305 above; 0 where no row is rated.
 int niveauUrteil(int summe, int zuordnungen);

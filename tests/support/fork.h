@@ -1,5 +1,7 @@
 #pragma once
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +49,16 @@ inline pid_t forkChild() {
     }
     std::fflush(nullptr);
     return ::fork();
+}
+
+// In a forked child: drops every capability, so that the child (of a suite that runs as root)
+// meets file and folder permissions as an ordinary account does.
+inline void rechteAblegen() {
+    __user_cap_header_struct kopf{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct rechte[2]{};
+    ::syscall(SYS_capget, &kopf, rechte);
+    for (auto& r : rechte) r.effective = r.permitted = r.inheritable = 0;
+    ::syscall(SYS_capset, &kopf, rechte);
 }
 
 // Waits for a child that ends by itself; its wait status. One still there after `seconds` hangs:

@@ -3,8 +3,6 @@
 // became of which file; what the program still holds is kept where the user says, and afterwards
 // the program works on a file again (or has none open, with the menus to match).
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include "desk/testing/frm_pers.h"
@@ -274,11 +272,7 @@ TEST_F(VerloreneDatei, OrdnerSchreibgeschuetztEineMeldungUndNichtsGespeichert) {
     const pid_t kind = support::forkChild();
     ASSERT_GE(kind, 0);
     if (kind == 0) {
-        __user_cap_header_struct kopf{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct rechte[2]{};
-        ::syscall(SYS_capget, &kopf, rechte);
-        for (auto& r : rechte) r.effective = r.permitted = r.inheritable = 0;
-        ::syscall(SYS_capset, &kopf, rechte);
+        support::rechteAblegen();
         PersonendatenAnzeigen();
         fs::permissions(ordner, fs::perms::owner_read | fs::perms::owner_exec);
         h().clearRecords();

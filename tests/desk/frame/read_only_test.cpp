@@ -2,9 +2,7 @@
 // to read it all the same; opened read-only it says so in the caption and offers nothing that
 // would write into it, while its persons are read, evaluated and printed.
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include "desk/evaluation/auswertform.h"
@@ -94,11 +92,7 @@ TEST_F(NurLesen, AFileThatCannotBeWrittenNamesTheCauseAndHowToReadIt) {
     const pid_t kind = support::forkChild();
     ASSERT_GE(kind, 0);
     if (kind == 0) {
-        __user_cap_header_struct kopf{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct rechte[2]{};
-        ::syscall(SYS_capget, &kopf, rechte);
-        for (auto& r : rechte) r.effective = r.permitted = r.inheritable = 0;
-        ::syscall(SYS_capset, &kopf, rechte);
+        support::rechteAblegen();
         h().clearRecords();
         h().chooseFile(b);
         mdi().mnuOpen_Click();

@@ -21,6 +21,18 @@ using namespace druckseiten_test;
 
 namespace {
 
+// The person whose figures these tests print: its types' ratings spread differently.
+const Anzahlen kVerschieden{{{},
+                             {2, 2, 6, 2, 2},
+                             {1, 3, 6, 3, 1},
+                             {0, 0, 2, 2, 10},
+                             {2, 2, 6, 2, 2},
+                             {3, 2, 5, 2, 2},
+                             {2, 2, 6, 2, 2},
+                             {2, 3, 5, 2, 2},
+                             {2, 2, 6, 3, 1},
+                             {4, 4, 4, 4, 4}}};
+
 class Abbildungen : public DruckseitenTest {
 protected:
     void TearDown() override {
@@ -72,16 +84,7 @@ protected:
 }  // namespace
 
 TEST_F(Abbildungen, EveryFigureSwitchedOnIsPrintedSharpAndLosslessWithOrWithoutItsWindow) {
-    const int32_t id = person("Bild", {{{},
-                                        {2, 2, 6, 2, 2},
-                                        {1, 3, 6, 3, 1},
-                                        {0, 0, 2, 2, 10},
-                                        {2, 2, 6, 2, 2},
-                                        {3, 2, 5, 2, 2},
-                                        {2, 2, 6, 2, 2},
-                                        {2, 3, 5, 2, 2},
-                                        {2, 2, 6, 3, 1},
-                                        {4, 4, 4, 4, 4}}});
+    const int32_t id = person("Bild", kVerschieden);
     // Bitmaps of an earlier run in the data folder: of nobody this run knows.
     for (const char* n : {"ZUVEnneagramm.bmp", "ZUVGrafik1.bmp", "ZUVGrafik2.bmp", "ZUVTabelle.bmp"})
         report_test::bitmap(gAppPath + "/" + n, 300, 200);
@@ -123,16 +126,7 @@ TEST_F(Abbildungen, EveryFigureSwitchedOnIsPrintedSharpAndLosslessWithOrWithoutI
 }
 
 TEST_F(Abbildungen, TheReportsEnneagramShowsTheViewItsWindowShowsWhateverChangedInTheChartOptions) {
-    gAktPersonID = person("Sicht", {{{},
-                                     {2, 2, 6, 2, 2},
-                                     {1, 3, 6, 3, 1},
-                                     {0, 0, 2, 2, 10},
-                                     {2, 2, 6, 2, 2},
-                                     {3, 2, 5, 2, 2},
-                                     {2, 2, 6, 2, 2},
-                                     {2, 3, 5, 2, 2},
-                                     {2, 2, 6, 3, 1},
-                                     {4, 4, 4, 4, 4}}});
+    gAktPersonID = person("Sicht", kVerschieden);
     mdi().mnuEnneagramm.Click();
     Form2* f = dynamic_cast<Form2*>(gEnneagrammFenster.data());
     ASSERT_NE(f, nullptr);

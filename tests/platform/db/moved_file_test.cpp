@@ -3,9 +3,7 @@
 // what the program holds can be written back through its open connection.
 
 #include <dirent.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include "db_fixture.h"
@@ -156,11 +154,7 @@ TEST_F(MovedFileTest, AFileInAFolderMadeReadOnlyTakesNoWriteAndIsLeftAsItWas) {
     const pid_t child = support::forkChild();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct caps[2]{};
-        ::syscall(SYS_capget, &head, caps);
-        for (auto& c : caps) c.effective = c.permitted = c.inheritable = 0;
-        ::syscall(SYS_capset, &head, caps);
+        support::rechteAblegen();
         // Statements that write at once: the child reads nothing through the connection it shares.
         const bool refused = errorOf([&] { e->Execute("DELETE FROM PersDat"); }) == vb::err::FileNoLongerWritable &&
                              errorOf([&] { e->Execute("UPDATE PersDat SET Nachname = 'X'"); }) ==
