@@ -402,6 +402,27 @@ void forgetCachedFile(const std::string& dataFile) {
     if (fd >= 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
 }
 
+// The kernel keeps pages of a network file it read, and dropping them (forgetCachedFile) is a
+// request it may pass over: a page still being read in (read ahead while this computer last read
+// the file, before another one wrote) stays, and a mount whose times count whole seconds never
+// tells it that the file changed. A page kept from before another computer's save would be read as
+// the file's, and written back with this computer's next save over what the other one saved. So a
+// data file on a network mount (FUSE, NFS) is read and written past the kernel's pages, straight
+// from and to the file server: what SQLite reads under the lock is the file as it stands. Those
+// file systems take SQLite's reads and writes as they come, of any size and place in memory; where
+// one does not, or cannot do so at all, the pages are dropped as before.
+void readPastTheKernel(const std::string& dataFile) {
+    const int fd = descriptorOf(dataFile);
+    struct statfs fs;
+    if (fd < 0 || ::fstatfs(fd, &fs) != 0) return;
+    constexpr uint64_t kFuse = 0x65735546, kNfs = 0x6969;
+    if (static_cast<uint64_t>(fs.f_type) != kFuse && static_cast<uint64_t>(fs.f_type) != kNfs) return;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_DIRECT) || ::fcntl(fd, F_SETFL, flags | O_DIRECT) != 0) return;
+    char probe[2];
+    if (::pread(fd, probe + 1, 1, 0) < 0 && errno == EINVAL) ::fcntl(fd, F_SETFL, flags);
+}
+
 // A rollback journal that SQLite does not roll back (empty, or its header still or again zero)
 // is what a program killed in a transaction that had written nothing yet leaves beside the file;
 // SQLite passes over it, and it would stay until the next save. With the lock held nobody else
@@ -656,6 +677,7 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     }
     f->pMethods = s.real()->pMethods ? &g_methods : nullptr;
     if (rc == SQLITE_OK && name && (flags & SQLITE_OPEN_MAIN_DB)) {
+        readPastTheKernel(name);
         std::lock_guard<std::mutex> g(guard());
         FileLock& l = locks()[lockFolder(name)];
         l.folder = lockFolder(name);

@@ -184,7 +184,10 @@ protected:
             gAktPerson = {};
             gAktAussage = 1;
             auto& f = forms::Instance<frmTest>();
+            vorher = meldungen().size();
             f.Show();
+            // A window that could not show its statement said why and closed: nothing is rated.
+            if (fremd(vorher)) return;
             for (int n = 1; n <= 3; ++n) {
                 const int wert = (i + n) % 5;
                 gAktAussage = static_cast<int16_t>(n);
@@ -195,8 +198,10 @@ protected:
                 if (fremd(vorher)) return;
                 out << vorname << "|" << nachname << "|" << n << "|" << wert << std::endl;
             }
+            vorher = meldungen().size();
             forms::Unload(f);
             forms::resetAllWindows();
+            if (fremd(vorher)) return;
             // As a window that closes writes a file of the program's own (its picture, the
             // settings): that looks at the data file's side files while the other one may save.
             ini::writeIniFile(protokoll + ".ini", {{"Lauf", {{"Person", nachname}}}});

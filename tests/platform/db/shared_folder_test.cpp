@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "platform/db/connection.h"
 #include "platform/db/shared_folder.h"
 #include "support/files.h"
 #include "support/konten.h"
@@ -319,6 +320,44 @@ TEST_F(SharedLock, AJournalSeenWhileTheOtherComputerSavedDoesNotStopTheNextSave)
     const int rc = exec(eins, "INSERT INTO t VALUES (0)");
     EXPECT_TRUE(rc == SQLITE_CANTOPEN || (rc & 0xFF) == SQLITE_IOERR) << rc << " " << sqlite3_errmsg(eins);
     ::rmdir((ordner.second() + "/j.db-journal").c_str());
+    sqlite3_close(zwei);
+    sqlite3_close(eins);
+}
+
+// What the other computer saved is read as it stands on the file server, never as this
+// computer's kernel kept it: a page of the file read ahead while this computer last read it may
+// still be coming in when it takes the lock, and would then stand for the page the other one has
+// just written over; this computer's next save would write it back over the other one's. The data
+// file is therefore read and written past the kernel's pages, and each round of reading and
+// saving in turn reads the other one's save.
+TEST_F(SharedLock, WhatTheOtherComputerSavedIsReadAsTheFileServerHasIt) {
+    support::SharedFolder ordner;
+    if (ordner.missing()) GTEST_SKIP() << "No shared folder on this machine: " << ordner.notPossible();
+    ASSERT_EQ(ordner.notPossible(), "");
+    sqlite3 *eins = nullptr, *zwei = nullptr;
+    aufBeidenRechnern(ordner, eins, zwei);
+    if (HasFatalFailure()) return;
+    // Rows over many pages, so that reading them in order makes the kernel read ahead.
+    ASSERT_EQ(exec(eins,
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                   "INSERT INTO t SELECT zeroblob(900) FROM n"),
+              SQLITE_OK);
+    ASSERT_EQ(one(zwei, "SELECT count(*) FROM t"), "300");
+    for (const std::string& pfad : {file, ordner.second() + "/j.db"}) {
+        const int fd = descriptorOf(pfad);
+        ASSERT_GE(fd, 0) << pfad;
+        EXPECT_TRUE(::fcntl(fd, F_GETFL) & O_DIRECT) << pfad;
+    }
+    for (int runde = 1; runde <= 30; ++runde) {
+        ASSERT_EQ(one(eins, "SELECT count(*) FROM t WHERE length(x) = 900"), "300");
+        const std::string zeile = std::to_string(1 + (runde * 37) % 300);
+        ASSERT_EQ(exec(zwei, "UPDATE t SET x = zeroblob(900 + " + std::to_string(runde) + ") WHERE rowid = " + zeile),
+                  SQLITE_OK);
+        EXPECT_EQ(one(eins, "SELECT length(x) FROM t WHERE rowid = " + zeile), std::to_string(900 + runde))
+            << "round " << runde;
+        ASSERT_EQ(exec(zwei, "UPDATE t SET x = zeroblob(900) WHERE rowid = " + zeile), SQLITE_OK);
+        if (HasFailure()) break;
+    }
     sqlite3_close(zwei);
     sqlite3_close(eins);
 }
