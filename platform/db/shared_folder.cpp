@@ -415,7 +415,6 @@ void readPastTheKernel(const std::string& dataFile) {
     const int fd = descriptorOf(dataFile);
     struct statfs fs;
     if (fd < 0 || ::fstatfs(fd, &fs) != 0) return;
-    constexpr uint64_t kFuse = 0x65735546, kNfs = 0x6969;
     if (static_cast<uint64_t>(fs.f_type) != kFuse && static_cast<uint64_t>(fs.f_type) != kNfs) return;
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || (flags & O_DIRECT) || ::fcntl(fd, F_SETFL, flags | O_DIRECT) != 0) return;
