@@ -5,7 +5,7 @@
 // the person worked on stands in the middle of the file. The actions on one person are measured
 // once more on the file of 10 persons on a shared folder ("<name>_shared"): one folder of this
 // machine reached through sshfs over an sshd on 127.0.0.1, as the tests share one between two
-// computers (tests/support/sshfs.h); where the machine lacks FUSE or sshd they are skipped with a
+// computers (tests/support/geteilter_ordner.h); where the machine lacks FUSE or sshd they are skipped with a
 // line that says why.
 
 #include <benchmark/benchmark.h>
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "bench/app_main.h"
-#include "support/sshfs.h"
+#include "support/geteilter_ordner.h"
 #include "bench/grosse_datei.h"
 #include "bench/sitzung.h"
 #include "desk/common/globals.h"

@@ -682,7 +682,7 @@ void Connection::leaveWal() {
     m_leaveWal = false;
     // The log goes into the file, and the file keeps a rollback journal from now on; the lock
     // held since opening is let go at the next read.
-    if (!m_readOnly) sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (!m_readOnly) sqlite3_exec(m_db, "PRAGMA journal_mode=TRUNCATE", nullptr, nullptr, nullptr);
     if (!m_exclusive) {
         sqlite3_exec(m_db, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
         sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
@@ -692,6 +692,8 @@ void Connection::leaveWal() {
 namespace {
 // How long past the busy timeout a statement still tries when the lock was let go at that moment.
 constexpr long kLastTries = 200;
+// How long a lock the user agreed to take over is tried to be removed while the file server refuses.
+constexpr auto kTakeOverTries = std::chrono::seconds(10);
 }  // namespace
 
 int Connection::waitOnSharedFolder(void* self, int count) {
@@ -700,7 +702,21 @@ int Connection::waitOnSharedFolder(void* self, int count) {
     const auto now = std::chrono::steady_clock::now();
     if (count == 0) {
         c->m_waitStarted = now;
+        c->m_takingOver.clear();
         engine.waitingForLock();
+    }
+    if (!c->m_takingOver.empty()) {
+        // Taken over, but still standing: someone reads its record at this moment (SMB then
+        // refuses to remove it). Tried again for a while, as long as it is the lock the user meant.
+        LockHolder holder;
+        if (now - c->m_takingOverSince < kTakeOverTries && sharedLockHolder(c->m_sqlitePath, holder) &&
+            holder.record == c->m_takingOver) {
+            ::usleep(5000);
+            takeOverSharedLock(c->m_sqlitePath, holder);
+            c->m_waitStarted = std::chrono::steady_clock::now();
+            return 1;
+        }
+        c->m_takingOver.clear();
     }
     if (now - c->m_waitStarted < std::chrono::milliseconds(engine.busyTimeout())) {
         // Another computer's write takes a few milliseconds; looking again costs the network.
@@ -731,7 +747,10 @@ int Connection::waitOnSharedFolder(void* self, int count) {
     }
     c->m_asking = false;
     if (!takeOver) return 0;
-    takeOverSharedLock(c->m_sqlitePath, holder);
+    if (!takeOverSharedLock(c->m_sqlitePath, holder)) {
+        c->m_takingOver = holder.record;
+        c->m_takingOverSince = std::chrono::steady_clock::now();
+    }
     // Taken over: the statement goes on at once, with a wait of its own for whoever comes next.
     c->m_waitStarted = std::chrono::steady_clock::now();
     return 1;
@@ -792,8 +811,11 @@ void Connection::configure(bool exclusive) {
     checkReadable();
     pragma("PRAGMA foreign_keys=ON");
     if (!m_readOnly && m_shared) {
-        // Every commit is in the file server's file before it is confirmed.
+        // Every commit is in the file server's file before it is confirmed. The journal is emptied,
+        // not deleted, at each commit (see shared_folder.h); a file that still keeps a log leaves it
+        // for the journal once it is accepted (leaveWal).
         pragma("PRAGMA synchronous=FULL");
+        if (!m_leaveWal) pragma("PRAGMA journal_mode=TRUNCATE");
         m_walPending = false;
     } else if (!m_readOnly) {
         pragma("PRAGMA synchronous=NORMAL");

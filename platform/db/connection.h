@@ -249,6 +249,11 @@ private:
     // the statement that waited): raised in place of the lock error once the statement fails.
     std::exception_ptr m_questionFailed;
     std::chrono::steady_clock::time_point m_waitStarted{};  // of the present wait for a lock
+    // The record of the lock the user agreed to take over in the present wait, and since when:
+    // where the file server refuses for a moment to remove it, the program tries again without
+    // asking again.
+    std::string m_takingOver;
+    std::chrono::steady_clock::time_point m_takingOverSince{};
     std::unordered_map<std::string, sqlite3_stmt*> m_cache;
     std::set<sqlite3_stmt*> m_lent;  // cached statements handed out right now
     bool m_schemaLoaded = false;

@@ -171,6 +171,8 @@ int64_t nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+bool processGone(long pid) { return pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH); }
+
 std::string lockFolder(const std::string& dataFile) { return dataFile + ".lock"; }
 
 struct Record {
@@ -190,11 +192,30 @@ Record parse(const std::string& text) {
     return r;
 }
 
+// A lock's record as read: no record (no folder, or an empty one), the record, or none for now
+// (the file server refused the read for a moment).
+enum class Read { None, Record, Unreadable };
+
+// The record is open only for as long as it is read: on SMB a file another computer holds open
+// cannot be deleted, nor the folder around it on a Windows server.
+Read readRecord(const std::string& folder, std::string& text) {
+    text.clear();
+    const int fd = ::open((folder + "/owner").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Read::None : Read::Unreadable;
+    char buffer[1024];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    return n == 0 ? Read::Record : Read::Unreadable;
+}
+
 bool readHolder(const std::string& folder, LockHolder& h) {
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0) return false;
     h = {};
-    const Record r = parse(readText(folder + "/owner"));
+    std::string text;
+    readRecord(folder, text);
+    const Record r = parse(text);
     h.record = r.text;
     auto field = [&](const char* k) {
         auto it = r.fields.find(k);
@@ -221,7 +242,7 @@ bool abandonedHere(const LockHolder& h) {
     };
     if (field("boot") != bootId()) return true;
     if (h.process <= 0) return false;
-    if (::kill(static_cast<pid_t>(h.process), 0) != 0 && errno == ESRCH) return true;
+    if (processGone(h.process)) return true;
     const std::string start = field("start");
     return !start.empty() && start != processStart(h.process);
 }
@@ -232,35 +253,110 @@ std::string ownName(const std::string& base, const char* what) {
     return base + "." + what + "-" + thisComputer() + "-" + std::to_string(::getpid()) + "-" + std::to_string(++g_names);
 }
 
-// Lock folders taken over whose removal had to wait for a reader (see removeFolder), tried again
-// whenever this program takes a lock and as it ends.
-std::mutex& asideGuard() {
+using Clock = std::chrono::steady_clock;
+
+// The locks of this process, its leftovers and the releaser's wake-ups.
+std::mutex& guard() {
     static auto* m = new std::mutex;
     return *m;
 }
-std::vector<std::string>& leftAside() {
-    static auto* l = new std::vector<std::string>;
-    return *l;
-}
-void removeLeftAside() {
-    std::lock_guard<std::mutex> g(asideGuard());
-    auto& l = leftAside();
-    l.erase(std::remove_if(l.begin(), l.end(),
-                           [](const std::string& f) { return ::rmdir(f.c_str()) == 0 || errno != ENOTEMPTY; }),
-            l.end());
+
+// Removes a lock folder that is nobody's lock (one moved aside, or a draft): true when it is gone.
+bool removeLockFolder(const std::string& folder) {
+    if (::unlink((folder + "/owner").c_str()) != 0 && errno != ENOENT && errno != ENOTDIR) return false;
+    return ::rmdir(folder.c_str()) == 0 || errno == ENOENT;
 }
 
-// True when the folder is gone.
-bool removeFolder(const std::string& folder) {
-    ::unlink((folder + "/owner").c_str());
-    // The record was read just before. A FUSE mount (sshfs) may count it as open for a moment
-    // after that read, and then keeps the unlinked record under a hidden name in the folder until
-    // it lets go: the folder is not empty yet. Without waiting for that, a lock taken over
-    // would stay beside the file under its other name for good.
-    for (int i = 0; i < 250; ++i) {
-        if (::rmdir(folder.c_str()) == 0 || errno != ENOTEMPTY) return true;
-        ::usleep(2000);
+// What this program has not finished letting go of. A file server may refuse for a while to delete
+// a file that another computer reads at that moment (SMB: the record, while the other computer
+// looks who holds the lock), and a FUSE mount keeps a file deleted while it is open under a hidden
+// name in its folder: such a step is tried again by the releaser, whenever this program takes a
+// lock, and as it ends. What the next start of any program finds of it goes then (see
+// removeEndedLeftovers).
+struct Leftover {
+    enum Kind {
+        Aside,  // moved aside: nobody's lock; the record and the folder go
+        Empty,  // the lock's own folder, its record gone: no lock, but the next one cannot be made
+                // while it stands; only the empty folder goes, never a record another program put there
+        Held,   // the lock itself, under its name with this program's record: this program still
+                // holds it, and takes it up again when it asks for the file before it is gone
+    } kind;
+    std::string folder;
+    std::string record;
+    Clock::time_point giveUp;
+};
+
+std::vector<Leftover>& leftovers() {
+    static auto* l = new std::vector<Leftover>;
+    return *l;
+}
+
+constexpr auto kLeftoverRetries = std::chrono::seconds(30);
+constexpr auto kLeftoverPause = std::chrono::milliseconds(20);
+
+void leaveForLater(Leftover::Kind kind, const std::string& folder, const std::string& record = {}) {
+    leftovers().push_back({kind, folder, record, Clock::now() + kLeftoverRetries});
+}
+
+// Lets go of this program's lock (`record`) in `folder`: true once the lock's name is free of it, or
+// it was taken over meanwhile; false while it stands there as this program's.
+bool letGo(const std::string& folder, const std::string& record) {
+    // Moved aside in one step, the name is free at once, also while another computer reads the
+    // record: SMB keeps a file open elsewhere from being deleted, but Samba lets its folder move.
+    const std::string aside = ownName(folder, "old");
+    if (::rename(folder.c_str(), aside.c_str()) == 0) {
+        std::string moved;
+        const Read read = readRecord(aside, moved);
+        if (read == Read::Unreadable || (read == Read::Record && moved != record)) {
+            // Not known to be this program's (taken over, and another lock made meanwhile): it goes back.
+            if (::rename(aside.c_str(), folder.c_str()) == 0) return read == Read::Record;
+        }
+        if (!removeLockFolder(aside)) leaveForLater(Leftover::Aside, aside);
+        return true;
     }
+    if (errno == ENOENT) return true;
+    // A file server that moves no folder holding a file another computer has open: the record
+    // goes first, then the folder; the lock stands until the record is gone.
+    std::string now;
+    const Read read = readRecord(folder, now);
+    if (read == Read::Unreadable) return false;
+    if (read == Read::Record) {
+        if (now != record) return true;
+        if (::unlink((folder + "/owner").c_str()) != 0 && errno != ENOENT) return false;
+    }
+    if (::rmdir(folder.c_str()) != 0 && errno != ENOENT) leaveForLater(Leftover::Empty, folder);
+    return true;
+}
+
+// Tries again what this program could not finish; true while something is left. Called with
+// guard() held.
+bool retryLeftovers() {
+    auto& l = leftovers();
+    const auto now = Clock::now();
+    l.erase(std::remove_if(l.begin(), l.end(),
+                           [&](const Leftover& o) {
+                               switch (o.kind) {
+                               case Leftover::Aside: return removeLockFolder(o.folder) || now > o.giveUp;
+                               case Leftover::Empty:
+                                   // Not empty any more: a lock made in its place on a file
+                                   // system that lets a folder be renamed over an empty one.
+                                   return ::rmdir(o.folder.c_str()) == 0 || errno == ENOENT || now > o.giveUp;
+                               case Leftover::Held: return letGo(o.folder, o.record);
+                               }
+                               return true;
+                           }),
+            l.end());
+    return !l.empty();
+}
+
+// This program's own lock that it could not let go of yet, taken up again: true when `record` is one.
+bool takeUpAgain(const std::string& folder, const std::string& record) {
+    auto& l = leftovers();
+    for (auto it = l.begin(); it != l.end(); ++it)
+        if (it->kind == Leftover::Held && it->folder == folder && it->record == record) {
+            l.erase(it);
+            return true;
+        }
     return false;
 }
 
@@ -270,19 +366,51 @@ int makeLock(const std::string& folder, std::string& record) {
     if (::mkdir(draft.c_str(), 0777) != 0) return errno == EACCES || errno == EROFS ? SQLITE_READONLY : SQLITE_IOERR_LOCK;
     const pid_t pid = ::getpid();
     record = "computer=" + thisComputer() + "\nuser=" + userName() + "\nprocess=" + std::to_string(pid) +
-             "\nstart=" + processStart(pid) + "\nboot=" + bootId() + "\ntime=" + std::to_string(nowSeconds()) + "\n";
+             "\nstart=" + processStart(pid) + "\nboot=" + bootId() + "\ntime=" + std::to_string(nowSeconds()) +
+             "\nlock=" + draft.substr(draft.find_last_of('-') + 1) + "\n";
     const int fd = ::open((draft + "/owner").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     bool written = fd >= 0 && ::write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size());
     if (fd >= 0 && ::close(fd) != 0) written = false;
     if (!written) {
-        removeFolder(draft);
+        if (!removeLockFolder(draft)) leaveForLater(Leftover::Aside, draft);
         return SQLITE_IOERR_LOCK;
     }
-    // A folder of that name that holds a record stops the rename; an empty one is a lock being
-    // let go, and is replaced.
-    if (::rename(draft.c_str(), folder.c_str()) == 0) return SQLITE_OK;
-    removeFolder(draft);
+    // A folder of that name that holds a record stops the rename. An empty one is no lock (a lock
+    // appears with its record, and loses it only as it is let go): it goes, where the file system
+    // does not replace it by the rename anyway.
+    bool moved = ::rename(draft.c_str(), folder.c_str()) == 0;
+    if (!moved && ::rmdir(folder.c_str()) == 0) moved = ::rename(draft.c_str(), folder.c_str()) == 0;
+    if (moved) return SQLITE_OK;
+    if (!removeLockFolder(draft)) leaveForLater(Leftover::Aside, draft);
     return SQLITE_BUSY;
+}
+
+// What programs that ended left beside a data file: lock folders moved aside and drafts of locks
+// ("<file>.lock.old-…", "<file>.lock.new-<computer>-<process>-<n>"). Those of this computer go once
+// their program has ended; another computer's once they are a minute old, far longer than any of
+// them lives while its program runs. `names` are names in the data file's folder.
+void removeEndedLeftovers(const std::string& dataFile, const std::vector<std::string>& names) {
+    const size_t slash = dataFile.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : dataFile.substr(0, slash + 1);
+    const std::string here = thisComputer();
+    for (const std::string& name : names) {
+        const std::string tail = name.substr(name.find(".lock.") + 6);
+        if (tail.compare(0, 4, "old-") != 0 && tail.compare(0, 4, "new-") != 0) continue;
+        const size_t counter = tail.find_last_of('-');
+        const size_t process = counter == std::string::npos || counter < 5 ? std::string::npos : tail.find_last_of('-', counter - 1);
+        if (process == std::string::npos || process < 4) continue;
+        const std::string computer = tail.substr(4, process - 4);
+        const long pid = std::atol(tail.substr(process + 1, counter - process - 1).c_str());
+        const std::string path = folder + name;
+        bool ended;
+        if (computer == here && pid == ::getpid()) ended = false;  // this program's own: see leftovers()
+        else if (computer == here && pid > 0) ended = processGone(pid);
+        else {
+            struct stat st;
+            ended = ::lstat(path.c_str(), &st) == 0 && nowSeconds() - std::max(st.st_mtime, st.st_ctime) > 60;
+        }
+        if (ended) removeLockFolder(path);
+    }
 }
 
 }  // namespace
@@ -291,21 +419,37 @@ bool sharedLockHolder(const std::string& dataFile, LockHolder& holder) {
     return readHolder(lockFolder(dataFile), holder);
 }
 
-bool takeOverSharedLock(const std::string& dataFile, const LockHolder& holder) {
-    const std::string folder = lockFolder(dataFile);
+namespace {
+
+// Removes the lock `record` of a program that is gone: true when it was removed or is gone.
+// Called with guard() held.
+bool takeOver(const std::string& folder, const std::string& record) {
     // Moved aside first, in one step: of several programs that take over at once only one gets
     // it, and one that finds another record there (a new holder) puts it back.
     const std::string aside = ownName(folder, "old");
-    if (::rename(folder.c_str(), aside.c_str()) != 0) return errno == ENOENT;
-    if (readText(aside + "/owner") != holder.record) {
-        ::rename(aside.c_str(), folder.c_str());
-        return false;
+    if (::rename(folder.c_str(), aside.c_str()) != 0) {
+        if (errno == ENOENT) return true;
+        // Where the file server moves no folder holding a file another computer reads: the record
+        // of the holder taken over goes first, then its folder.
+        std::string now;
+        if (readRecord(folder, now) != Read::Record || now != record) return false;
+        if (::unlink((folder + "/owner").c_str()) != 0 && errno != ENOENT) return false;
+        if (::rmdir(folder.c_str()) != 0 && errno != ENOENT) leaveForLater(Leftover::Empty, folder);
+        return true;
     }
-    if (!removeFolder(aside)) {
-        std::lock_guard<std::mutex> g(asideGuard());
-        leftAside().push_back(aside);
+    std::string moved;
+    if (readRecord(aside, moved) != Read::Record || moved != record) {
+        if (::rename(aside.c_str(), folder.c_str()) == 0) return false;
     }
+    if (!removeLockFolder(aside)) leaveForLater(Leftover::Aside, aside);
     return true;
+}
+
+}  // namespace
+
+bool takeOverSharedLock(const std::string& dataFile, const LockHolder& holder) {
+    std::lock_guard<std::mutex> g(guard());
+    return takeOver(lockFolder(dataFile), holder.record);
 }
 
 }  // namespace db::detail
@@ -333,8 +477,6 @@ namespace {
 
 struct SharedFile;
 
-using Clock = std::chrono::steady_clock;
-
 // The statements of one action (a rating reads and writes several times in a row) take the lock
 // on the file server once: it is kept for a moment after SQLite lets go of it, and let go for
 // good by the releaser below once nothing asked for it for kIdleHold. A program that goes on
@@ -343,6 +485,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kIdleHold = std::chrono::milliseconds(15);
 constexpr auto kLongestHold = std::chrono::milliseconds(400);
 constexpr auto kYield = std::chrono::milliseconds(40);
+constexpr auto kHolderReadPause = std::chrono::milliseconds(100);
 
 // One data file's locks in this process, shared by all its connections.
 struct FileLock {
@@ -357,6 +500,7 @@ struct FileLock {
     Clock::time_point heldSince{};   // when the folder lock was made
     Clock::time_point idleSince{};   // when the last connection let go (shared 0, still held)
     Clock::time_point yieldUntil{};  // after a long hold: others get their turn first
+    Clock::time_point holderReadAt{};  // when another's record was last read, waiting for it
 };
 
 struct SharedFile {
@@ -367,10 +511,6 @@ struct SharedFile {
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
-std::mutex& guard() {
-    static auto* m = new std::mutex;
-    return *m;
-}
 std::map<std::string, FileLock>& locks() {
     static auto* l = new std::map<std::string, FileLock>;
     return *l;
@@ -388,14 +528,18 @@ const sqlite3_io_methods& m(sqlite3_file* f) { return *inner(f)->pMethods; }
 // for damaged). The kernel keeps a FUSE file's size while its attributes count as fresh, and the
 // mount may answer from a memory of its own: listing the folder makes the mount ask the server
 // for every name in it, and the size is then asked anew. No descriptor of the file is opened for
-// it; its pages are dropped through SQLite's own.
+// it; its pages are dropped through SQLite's own. What ended programs left of their locks beside
+// the file shows in that listing, and goes.
 void forgetCachedFile(const std::string& dataFile) {
     const size_t slash = dataFile.find_last_of('/');
+    const std::string lockPrefix = (slash == std::string::npos ? dataFile : dataFile.substr(slash + 1)) + ".lock.";
+    std::vector<std::string> leftBeside;
     if (DIR* d = ::opendir(slash == std::string::npos ? "." : dataFile.substr(0, slash + 1).c_str())) {
-        while (::readdir(d)) {
-        }
+        while (const dirent* e = ::readdir(d))
+            if (std::strncmp(e->d_name, lockPrefix.c_str(), lockPrefix.size()) == 0) leftBeside.push_back(e->d_name);
         ::closedir(d);
     }
+    if (!leftBeside.empty()) removeEndedLeftovers(dataFile, leftBeside);
     struct statx now;
     ::statx(AT_FDCWD, dataFile.c_str(), AT_STATX_FORCE_SYNC, STATX_SIZE | STATX_MTIME, &now);
     const int fd = descriptorOf(dataFile);
@@ -422,29 +566,16 @@ void readPastTheKernel(const std::string& dataFile) {
     if (::pread(fd, probe + 1, 1, 0) < 0 && errno == EINVAL) ::fcntl(fd, F_SETFL, flags);
 }
 
-// A rollback journal that SQLite does not roll back (empty, or its header still or again zero)
-// is what a program killed in a transaction that had written nothing yet leaves beside the file;
-// SQLite passes over it, and it would stay until the next save. With the lock held nobody else
-// is in a transaction, so it goes. A journal with a header is SQLite's to roll back.
-void removeColdJournal(const std::string& dataFile) {
-    const std::string journal = dataFile + "-journal";
-    const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    unsigned char first = 0;
-    const ssize_t n = ::pread(fd, &first, 1, 0);
-    ::close(fd);
-    if (n == 0 || (n == 1 && first == 0)) ::unlink(journal.c_str());
-}
+std::string dataFileOf(const FileLock& l) { return l.folder.substr(0, l.folder.size() - 5); }
 
 int takeFolder(FileLock& l, bool readOnly) {
-    const std::string dataFile = l.folder.substr(0, l.folder.size() - 5);
+    const std::string dataFile = dataFileOf(l);
+    retryLeftovers();
     for (int attempt = 0; attempt < 3; ++attempt) {
         int rc = makeLock(l.folder, l.record);
         if (rc == SQLITE_OK) {
             l.held = true;
             forgetCachedFile(dataFile);
-            if (!readOnly) removeColdJournal(dataFile);
-            removeLeftAside();
             return rc;
         }
         if (rc == SQLITE_READONLY && readOnly) {
@@ -454,24 +585,56 @@ int takeFolder(FileLock& l, bool readOnly) {
             return SQLITE_OK;
         }
         if (rc != SQLITE_BUSY) return rc;
+        // Whose lock it is matters only for one of this program, or of one that ended here; the
+        // record is read now and then, not at each try: on SMB it cannot be removed while it is read.
+        const auto now = Clock::now();
+        if (attempt == 0 && now - l.holderReadAt < kHolderReadPause) return SQLITE_BUSY;
+        l.holderReadAt = now;
         LockHolder h;
         if (!readHolder(l.folder, h)) continue;  // let go meanwhile
+        // This program's own, which the file server did not let it remove yet: still its own, and
+        // nobody else's write came in between.
+        if (takeUpAgain(l.folder, h.record)) {
+            l.record = h.record;
+            l.held = true;
+            return SQLITE_OK;
+        }
         if (!abandonedHere(h)) return SQLITE_BUSY;
-        takeOverSharedLock(dataFile, h);
+        takeOver(l.folder, h.record);
     }
     return SQLITE_BUSY;
 }
 
+// False while the lock still stands as this program's (the file server refused to let it go for
+// now): it is held, and the release is tried again.
 void releaseFolder(FileLock& l) {
     if (l.unlocked) {
         l.unlocked = false;
         return;
     }
-    if (!l.held) return;
-    l.held = false;
-    // Taken over meanwhile by someone who judged this program gone: that lock is theirs.
-    if (readText(l.folder + "/owner") != l.record) return;
-    removeFolder(l.folder);
+    if (l.held && letGo(l.folder, l.record)) l.held = false;
+}
+
+// The rollback journal stays beside the file between saves (see shared_folder.h): the last connection of
+// the program removes it where it is not hot, and only under the lock, when no other computer can
+// be writing into it. A journal another computer has open at that moment (SMB refuses to delete
+// it) stays, as it stays while that computer works; SQLite passes over it.
+void removeIdleJournal(FileLock& l) {
+    if (!l.held) {
+        std::string record;
+        if (makeLock(l.folder, record) != SQLITE_OK) return;
+        l.record = record;
+        l.held = true;
+    }
+    const std::string journal = dataFileOf(l) + "-journal";
+    const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    struct statx now;
+    unsigned char first = 0;
+    const bool hot = ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &now) != 0 ||
+                     (now.stx_size > 0 && ::pread(fd, &first, 1, 0) != 0 && first != 0);
+    ::close(fd);
+    if (!hot) ::unlink(journal.c_str());
 }
 
 // Made anew in a forked child: the parent's releaser may have been waiting on it at the fork,
@@ -489,9 +652,13 @@ void releaseIdle() {
         auto next = Clock::time_point::max();
         for (auto& [folder, l] : locks()) {
             if (!(l.held || l.unlocked) || l.shared > 0) continue;
-            if (now - l.idleSince >= kIdleHold) releaseFolder(l);
-            else next = std::min(next, l.idleSince + kIdleHold);
+            if (now - l.idleSince >= kIdleHold) {
+                releaseFolder(l);
+                if (l.held) l.idleSince = now;  // tried again after the next kIdleHold
+            }
+            if (l.held) next = std::min(next, l.idleSince + kIdleHold);
         }
+        if (retryLeftovers()) next = std::min(next, now + kLeftoverPause);
         if (next == Clock::time_point::max()) releaserWakes().wait(g);
         else releaserWakes().wait_until(g, next);
     }
@@ -506,12 +673,22 @@ void wakeReleaser() {
     releaserWakes().notify_one();
 }
 
-// A program that ends leaves no lock behind, also one kept for a moment.
+// A program that ends leaves no lock behind, also one kept for a moment; what the file server
+// does not let go of within a second is left to the next program (removeEndedLeftovers).
 void releaseAtExit() {
-    std::lock_guard<std::mutex> g(guard());
+    std::unique_lock<std::mutex> g(guard());
     for (auto& [folder, l] : locks())
-        if (l.shared == 0) releaseFolder(l);
-    removeLeftAside();
+        if (l.shared == 0) {
+            releaseFolder(l);
+            if (l.held) leaveForLater(Leftover::Held, l.folder, l.record);
+            l.held = false;
+        }
+    const auto until = Clock::now() + std::chrono::seconds(1);
+    while (retryLeftovers() && Clock::now() < until) {
+        g.unlock();
+        std::this_thread::sleep_for(kLeftoverPause);
+        g.lock();
+    }
 }
 
 // A forked child has no releaser, and the locks of the parent are the parent's.
@@ -539,8 +716,14 @@ int xClose(sqlite3_file* f) {
         }
         // The last connection to the file lets go of it at once.
         if (--s.lock->users == 0) {
-            releaseFolder(*s.lock);
-            locks().erase(s.lock->folder);
+            FileLock& l = *s.lock;
+            if (!s.readOnly && !l.unlocked) removeIdleJournal(l);
+            releaseFolder(l);
+            if (l.held) {
+                leaveForLater(Leftover::Held, l.folder, l.record);
+                wakeReleaser();
+            }
+            locks().erase(l.folder);
         }
         s.lock = nullptr;
     }
@@ -564,7 +747,8 @@ int xLock(sqlite3_file* f, int level) {
             const auto now = Clock::now();
             if ((l.held || l.unlocked) && now - l.heldSince >= kLongestHold) {
                 releaseFolder(l);
-                l.yieldUntil = now + kYield;
+                if (l.held) l.heldSince = now;  // not let go yet: still this program's
+                else l.yieldUntil = now + kYield;
             }
             if (!l.held && !l.unlocked) {
                 if (now < l.yieldUntil) return SQLITE_BUSY;
@@ -698,8 +882,14 @@ int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
     if (flags == SQLITE_ACCESS_EXISTS && n.size() > kJournal.size() && n.substr(n.size() - kJournal.size()) == kJournal) {
         const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd >= 0) {
+            // The journal stays between saves, empty (see shared_folder.h): an empty one is no journal to roll
+            // back, and SQLite need not open it once more to find that out. Its size is asked of the
+            // file server: one the kernel kept from before another computer's save could be wrong
+            // either way, and the read of its first byte too, which stops at that size.
+            struct statx now;
+            const bool known = ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &now) == 0;
             ::close(fd);
-            *out = 1;
+            *out = !known || now.stx_size > 0;
             return SQLITE_OK;
         }
         if (errno == ENOENT) {

@@ -11,6 +11,15 @@
 // lets two computers do at once). It is held while any of SQLite's locks on the file is, so one
 // computer reads or writes at a time; inside one process SQLite's own lock levels are kept as the
 // unix VFS keeps them.
+//
+// On SMB (a Windows server, a NAS, Samba) a file that another computer holds open cannot be
+// deleted or replaced, and a delete may succeed only a moment later. So nothing here waits on a
+// delete: a lock is let go by moving its folder aside in one step (Samba lets a folder move while
+// another computer reads the record in it), or, where the server refuses that too, by deleting
+// its record - until that succeeds the lock counts as still held, and the program takes it up
+// again rather than wait for itself; what could not be removed at once is removed later. The
+// journal is kept between saves and emptied at each commit (journal mode TRUNCATE) instead of
+// being deleted, which a computer looking at it at that moment would make fail.
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
-// Two computers, one shared folder: one folder mounted twice through sshfs, each mount one
-// computer's view of the file server. Persons and ratings saved on both at once are all stored
+// Two computers, one shared folder: one folder mounted twice, through sshfs and through an SMB
+// client of a Samba share, each mount one computer's view of the file server. Persons and ratings saved on both at once are all stored
 // whole under numbers of their own, a row changed on the other computer since it was read is not
 // written over, and a lock left by a killed program or another computer keeps nobody out for ever.
 
@@ -30,13 +30,13 @@
 #include "platform/db/workspace.h"
 #include "platform/ini/ini_file.h"
 #include "support/anderes_programm.h"
-#include "support/sshfs.h"
+#include "support/geteilter_ordner.h"
 
 using namespace zuvtest_test;
 
 namespace {
 
-class GeteilterOrdner : public FensterTest {
+class GeteilterOrdner : public FensterTest, public ::testing::WithParamInterface<support::Netz> {
 protected:
     void SetUp() override {
         FensterTest::SetUp();
@@ -208,7 +208,7 @@ protected:
         }
     }
 
-    support::SharedFolder ordner;
+    support::SharedFolder ordner{GetParam()};
     int32_t anna = 0;
     support::AnderesProgramm anderer;
 };
@@ -218,7 +218,7 @@ protected:
 // Both computers save persons through their person windows and then rate one of them, at the
 // same time: every person of both is stored whole under a number of its own, every rating is
 // stored, and neither program shows a message other than its confirmations.
-TEST_F(GeteilterOrdner, PersonsAndRatingsSavedOnTwoComputersAtOnceAreAllStoredWhole) {
+TEST_P(GeteilterOrdner, PersonsAndRatingsSavedOnTwoComputersAtOnceAreAllStoredWhole) {
     constexpr int kJe = 8;
     andererRechner(
         [&] {
@@ -252,17 +252,16 @@ TEST_F(GeteilterOrdner, PersonsAndRatingsSavedOnTwoComputersAtOnceAreAllStoredWh
               "Eins|1,2,3,4,0\nZwei|1,2,3,4,0");
     EXPECT_EQ(draussen("pragma integrity_check"), "ok");
     // The file came with a write-ahead log from a local disk; on the shared folder it keeps a
-    // rollback journal, and nothing is left beside it.
+    // rollback journal, and nothing is left beside it but, at most, that journal emptied.
     EXPECT_EQ(draussen("pragma journal_mode"), "delete");
-    for (const char* side : {"-wal", "-shm", "-journal"})
-        EXPECT_FALSE(std::filesystem::exists(ordner.server() + "/test.ZDB" + side)) << side;
+    EXPECT_EQ(support::nebenDerDatei(ordner.server(), "test.ZDB"), std::vector<std::string>{});
 }
 
 // The other computer saves a person and deletes one while this computer's chooser is closed: the
 // next opening lists the persons as the file holds them now, in their order and with their count,
 // and the new person is chosen by its row. The list is long enough for its sorted rows to be kept
 // from one opening to the next.
-TEST_F(GeteilterOrdner, TheChooserListsWhatTheOtherComputerSavedAndDeletedBetweenTwoOpenings) {
+TEST_P(GeteilterOrdner, TheChooserListsWhatTheOtherComputerSavedAndDeletedBetweenTwoOpenings) {
     draussen(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2100) "
         "INSERT INTO persdat (Vorname, Nachname, Testdatum) "
@@ -317,7 +316,7 @@ TEST_F(GeteilterOrdner, TheChooserListsWhatTheOtherComputerSavedAndDeletedBetwee
 
 // Saves on a shared folder take the folder's lock and drop what this computer keeps of the file,
 // through SQLite's own descriptor of it: the engine opens no second descriptor of a file it holds.
-TEST_F(GeteilterOrdner, SavesOpenTheHeldFileThroughNoSecondDescriptor) {
+TEST_P(GeteilterOrdner, SavesOpenTheHeldFileThroughNoSecondDescriptor) {
     sitzung(ordner.first());
     personenSpeichern("Erst", 1);
     ASSERT_TRUE(freigegeben());
@@ -339,7 +338,7 @@ TEST_F(GeteilterOrdner, SavesOpenTheHeldFileThroughNoSecondDescriptor) {
 
 // Both computers edit the same person; the first one saves, then the second: the second is
 // refused (vb::err::ChangedByOther) and the first one's change stays, as on one computer.
-TEST_F(GeteilterOrdner, APersonChangedOnTheOtherComputerSinceItWasReadIsNotWrittenOver) {
+TEST_P(GeteilterOrdner, APersonChangedOnTheOtherComputerSinceItWasReadIsNotWrittenOver) {
     auto eins = ws->OpenDatabase(auf(ordner.first()));
     auto zwei = ws->OpenDatabase(auf(ordner.second()));
     const std::string sql = "select * from persdat where personid = " + std::to_string(anna);
@@ -366,7 +365,7 @@ TEST_F(GeteilterOrdner, APersonChangedOnTheOtherComputerSinceItWasReadIsNotWritt
 // The other computer's program is killed while it writes: the lock it leaves names a program of
 // this machine that is gone, so the next program removes it without asking, rolls back the
 // half-done write and saves.
-TEST_F(GeteilterOrdner, AProgramKilledWhileItWritesKeepsNobodyOut) {
+TEST_P(GeteilterOrdner, AProgramKilledWhileItWritesKeepsNobodyOut) {
     andererRechner([&] {
         datei->BeginTrans();
         datei->Execute("update persdat set nachname = 'Halb'");
@@ -379,9 +378,9 @@ TEST_F(GeteilterOrdner, AProgramKilledWhileItWritesKeepsNobodyOut) {
     anderer.toeten();
     EXPECT_TRUE(gesperrt());
     sitzung(ordner.first());
-    // The journal of the killed program goes once the next program opened the file, not only
-    // with that program's first save.
-    EXPECT_FALSE(std::filesystem::exists(ordner.server() + "/test.ZDB-journal"));
+    // The journal of the killed program is rolled back once the next program opened the file, not
+    // only with that program's first save.
+    EXPECT_FALSE(support::heissesJournal(ordner.server() + "/test.ZDB"));
     personenSpeichern("Nach", 1);
     ASSERT_EQ(meldungen().size(), 1u);
     EXPECT_EQ(meldungen()[0].find(DialogTxt(19)), 0u) << meldungen()[0];
@@ -397,7 +396,7 @@ TEST_F(GeteilterOrdner, AProgramKilledWhileItWritesKeepsNobodyOut) {
 
 // A lock of another computer (one that went down while it wrote) is named with its computer,
 // user and age; it is taken over only when the user says so.
-TEST_F(GeteilterOrdner, AnotherComputersLockIsNamedAndTakenOverOnlyAfterTheUserConfirms) {
+TEST_P(GeteilterOrdner, AnotherComputersLockIsNamedAndTakenOverOnlyAfterTheUserConfirms) {
     sitzung(ordner.first());
     db::DBEngine::instance().setBusyTimeout(300);
     // The other computer went down while it held the file.
@@ -416,14 +415,15 @@ TEST_F(GeteilterOrdner, AnotherComputersLockIsNamedAndTakenOverOnlyAfterTheUserC
     EXPECT_TRUE(gesperrt());
 
     // The user's next try, after the program took its events again. Someone on this computer reads
-    // the lock's record just then (a file manager, or the program's own read a moment before): the
-    // mount keeps the record it is told to remove under a hidden name until the reader lets go.
+    // the lock's record just then (a file manager, or the program's own read a moment before): an
+    // sshfs mount keeps the record it is told to remove under a hidden name until the reader lets
+    // go; an SMB server refuses to remove it until then.
     QCoreApplication::processEvents();
     const int leser = ::open((ordner.first() + "/test.ZDB.lock/owner").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(leser, 0);
     std::thread loslassen([&] {
-        // Until the program took the lock over and removed the record.
-        const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // Until the program took the lock over and removed the record, or for a second.
+        const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         while (std::filesystem::exists(sperre() + "/owner") && std::chrono::steady_clock::now() < bis) ::usleep(5000);
         ::usleep(50000);
         ::close(leser);
@@ -432,7 +432,7 @@ TEST_F(GeteilterOrdner, AnotherComputersLockIsNamedAndTakenOverOnlyAfterTheUserC
     host->answer(forms::vbYes).answer(forms::vbNo);
     speichern("Neu", "1");
     loslassen.join();
-    ASSERT_EQ(meldungen().size(), 2u);
+    ASSERT_EQ(meldungen().size(), 2u) << ::testing::PrintToString(meldungen());
     EXPECT_NE(meldungen()[0].find("praxis-2"), std::string::npos) << meldungen()[0];
     EXPECT_EQ(meldungen()[1].find(DialogTxt(19)), 0u) << meldungen()[1];
     EXPECT_TRUE(freigegeben());
@@ -445,15 +445,14 @@ TEST_F(GeteilterOrdner, AnotherComputersLockIsNamedAndTakenOverOnlyAfterTheUserC
     datei->Close();
     datei.reset();
     // The lock taken over is gone, not kept beside the file under another name.
-    for (const auto& e : std::filesystem::directory_iterator(ordner.server()))
-        EXPECT_TRUE(e.path().filename() == "test.ZDB") << "left beside the file: " << e.path().filename();
+    EXPECT_EQ(support::nebenDerDatei(ordner.server(), "test.ZDB"), std::vector<std::string>{});
 }
 
 // With the lock of another computer that stands for less than a minute, the person window waits
 // the busy timeout and says who holds the file; it does not open over a file it could not read
 // (empty, "0" persons, as if the file held nobody). With an older lock, one "Nein" to the question
 // ends the opening.
-TEST_F(GeteilterOrdner, ThePersonWindowOpensNotAtAllWhereItCouldNotReadThePersons) {
+TEST_P(GeteilterOrdner, ThePersonWindowOpensNotAtAllWhereItCouldNotReadThePersons) {
     sitzung(ordner.first());
     // The program's own busy timeout.
     db::DBEngine::instance().setBusyTimeout(3000);
@@ -496,7 +495,7 @@ TEST_F(GeteilterOrdner, ThePersonWindowOpensNotAtAllWhereItCouldNotReadThePerson
 // The test window under another computer's lock: opened, it says why and closes instead of
 // showing a statement without its rating; moved on to the next statement, it stays on the one it
 // shows, text, number and rating, and the rating confirmed next is stored for that statement.
-TEST_F(GeteilterOrdner, TheTestWindowShowsNoStatementWhoseRatingItCouldNotRead) {
+TEST_P(GeteilterOrdner, TheTestWindowShowsNoStatementWhoseRatingItCouldNotRead) {
     sitzung(ordner.first());
     db::DBEngine::instance().setBusyTimeout(300);
     auto locked = [&] {
@@ -562,7 +561,7 @@ TEST_F(GeteilterOrdner, TheTestWindowShowsNoStatementWhoseRatingItCouldNotRead) 
 // locks or journals is left beside it.
 class Dauerlauf : public GeteilterOrdner {};
 
-TEST_F(Dauerlauf, TwoComputersSavingRatingAndClosingForTwoMinutesLoseNothingAndShowNoError) {
+TEST_P(Dauerlauf, TwoComputersSavingRatingAndClosingForTwoMinutesLoseNothingAndShowNoError) {
     using Clock = std::chrono::steady_clock;
     // The busy timeout the program has: a wait beyond it is a message, and fails the run.
     db::DBEngine::instance().setBusyTimeout(3000);
@@ -604,13 +603,12 @@ TEST_F(Dauerlauf, TwoComputersSavingRatingAndClosingForTwoMinutesLoseNothingAndS
     EXPECT_EQ(unvollstaendig(), "0");
     EXPECT_EQ(draussen("pragma integrity_check"), "ok");
     EXPECT_TRUE(freigegeben());
-    for (const auto& e : std::filesystem::directory_iterator(ordner.server()))
-        EXPECT_TRUE(e.path().filename() == "test.ZDB") << "left beside the file: " << e.path().filename();
+    EXPECT_EQ(support::nebenDerDatei(ordner.server(), "test.ZDB"), std::vector<std::string>{});
 }
 
 // The question about another computer's lock fails itself (no window can be shown, say): that
 // failure is what the user reads, once, and the lock stays; it is not taken for a "Nein".
-TEST_F(GeteilterOrdner, AFailureOfTheTakeoverQuestionReachesTheUser) {
+TEST_P(GeteilterOrdner, AFailureOfTheTakeoverQuestionReachesTheUser) {
     sitzung(ordner.first());
     db::DBEngine::instance().setBusyTimeout(300);
     db::DBEngine::instance().setTakeOverQuestion([](const std::string&, const db::LockHolder&) -> bool {
@@ -626,3 +624,8 @@ TEST_F(GeteilterOrdner, AFailureOfTheTakeoverQuestionReachesTheUser) {
     auto rs = datei->OpenRecordset("select count(*) as n from persdat where vorname = 'Neu'");
     EXPECT_EQ(rs->Fields("n").Value().toLong(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Netze, GeteilterOrdner, ::testing::Values(support::Netz::Sshfs, support::Netz::Samba),
+                         [](const auto& info) { return std::string(support::netzName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Netze, Dauerlauf, ::testing::Values(support::Netz::Sshfs, support::Netz::Samba),
+                         [](const auto& info) { return std::string(support::netzName(info.param)); });

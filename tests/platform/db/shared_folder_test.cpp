@@ -17,7 +17,7 @@
 #include "platform/db/shared_folder.h"
 #include "support/files.h"
 #include "support/konten.h"
-#include "support/sshfs.h"
+#include "support/geteilter_ordner.h"
 
 using namespace db::detail;
 
@@ -131,6 +131,17 @@ protected:
     }
 };
 
+// The same on a folder two computers share, through sshfs and through an SMB client.
+class SharedLockNetz : public SharedLock, public ::testing::WithParamInterface<support::Netz> {
+protected:
+    void SetUp() override {
+        SharedLock::SetUp();
+        if (ordner.missing()) GTEST_SKIP() << "No shared folder on this machine: " << ordner.notPossible();
+        ASSERT_EQ(ordner.notPossible(), "");
+    }
+    support::SharedFolder ordner{GetParam()};
+};
+
 }  // namespace
 
 // The lock stands while a transaction is open, names this program, and goes soon after the
@@ -239,10 +250,7 @@ TEST_F(SharedLock, AnotherAccountsRunningProgramKeepsItsLockAnEndedOnesIsRemoved
 // as the other just left it, also where its mount still keeps the file's old size (SQLite would
 // read the pages past it as zeros and take the file for damaged). Each round the second computer
 // makes the file longer and the first takes the lock at once.
-TEST_F(SharedLock, OnTwoComputersEachSeesTheFileAsTheOtherJustLeftIt) {
-    support::SharedFolder ordner;
-    if (ordner.missing()) GTEST_SKIP() << "No shared folder on this machine: " << ordner.notPossible();
-    ASSERT_EQ(ordner.notPossible(), "");
+TEST_P(SharedLockNetz, OnTwoComputersEachSeesTheFileAsTheOtherJustLeftIt) {
     file = ordner.first() + "/d.db";
     sqlite3* eins = open();
     ASSERT_EQ(exec(eins, "CREATE TABLE t (x); INSERT INTO t VALUES (1)"), SQLITE_OK);
@@ -258,9 +266,12 @@ TEST_F(SharedLock, OnTwoComputersEachSeesTheFileAsTheOtherJustLeftIt) {
         ASSERT_EQ(f->pMethods->xFileSize(f, &groesse), SQLITE_OK);
         ASSERT_EQ(f->pMethods->xUnlock(f, SQLITE_LOCK_NONE), SQLITE_OK);
         ASSERT_TRUE(letGo());
-        const int zweiter = ::open(beimZweiten.c_str(), O_WRONLY | O_APPEND);
-        ASSERT_GE(zweiter, 0);
-        ASSERT_EQ(::write(zweiter, seite.data(), seite.size()), static_cast<ssize_t>(seite.size()));
+        // Written at the end by its place: an SMB client takes no O_APPEND.
+        const int zweiter = ::open(beimZweiten.c_str(), O_WRONLY);
+        ASSERT_GE(zweiter, 0) << errno;
+        struct stat vorher;
+        ASSERT_EQ(::fstat(zweiter, &vorher), 0);
+        ASSERT_EQ(::pwrite(zweiter, seite.data(), seite.size(), vorher.st_size), static_cast<ssize_t>(seite.size()));
         ::fsync(zweiter);
         ::close(zweiter);
         struct stat st;
@@ -279,10 +290,7 @@ TEST_F(SharedLock, OnTwoComputersEachSeesTheFileAsTheOtherJustLeftIt) {
 // journal standing there. Once the second one has saved and deleted it, the first one reads the
 // file as it is, without taking a journal that is gone for hot (which SQLite reports as an I/O
 // error, 3043 in the program).
-TEST_F(SharedLock, AJournalSeenWhileTheOtherComputerSavedIsNotTakenForOneOnceItIsGone) {
-    support::SharedFolder ordner;
-    if (ordner.missing()) GTEST_SKIP() << "No shared folder on this machine: " << ordner.notPossible();
-    ASSERT_EQ(ordner.notPossible(), "");
+TEST_P(SharedLockNetz, AJournalSeenWhileTheOtherComputerSavedIsNotTakenForOneOnceItIsGone) {
     sqlite3 *eins = nullptr, *zwei = nullptr;
     aufBeidenRechnern(ordner, eins, zwei);
     if (HasFatalFailure()) return;
@@ -299,10 +307,7 @@ TEST_F(SharedLock, AJournalSeenWhileTheOtherComputerSavedIsNotTakenForOneOnceItI
 
 // The same, with the first computer saving next: its mount still knows the journal by name, so
 // making it new would open a file the server no longer has.
-TEST_F(SharedLock, AJournalSeenWhileTheOtherComputerSavedDoesNotStopTheNextSave) {
-    support::SharedFolder ordner;
-    if (ordner.missing()) GTEST_SKIP() << "No shared folder on this machine: " << ordner.notPossible();
-    ASSERT_EQ(ordner.notPossible(), "");
+TEST_P(SharedLockNetz, AJournalSeenWhileTheOtherComputerSavedDoesNotStopTheNextSave) {
     sqlite3 *eins = nullptr, *zwei = nullptr;
     aufBeidenRechnern(ordner, eins, zwei);
     if (HasFatalFailure()) return;
@@ -330,10 +335,7 @@ TEST_F(SharedLock, AJournalSeenWhileTheOtherComputerSavedDoesNotStopTheNextSave)
 // just written over; this computer's next save would write it back over the other one's. The data
 // file is therefore read and written past the kernel's pages, and each round of reading and
 // saving in turn reads the other one's save.
-TEST_F(SharedLock, WhatTheOtherComputerSavedIsReadAsTheFileServerHasIt) {
-    support::SharedFolder ordner;
-    if (ordner.missing()) GTEST_SKIP() << "No shared folder on this machine: " << ordner.notPossible();
-    ASSERT_EQ(ordner.notPossible(), "");
+TEST_P(SharedLockNetz, WhatTheOtherComputerSavedIsReadAsTheFileServerHasIt) {
     sqlite3 *eins = nullptr, *zwei = nullptr;
     aufBeidenRechnern(ordner, eins, zwei);
     if (HasFatalFailure()) return;
@@ -360,4 +362,45 @@ TEST_F(SharedLock, WhatTheOtherComputerSavedIsReadAsTheFileServerHasIt) {
     }
     sqlite3_close(zwei);
     sqlite3_close(eins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Netze, SharedLockNetz, ::testing::Values(support::Netz::Sshfs, support::Netz::Samba),
+                         [](const auto& info) { return std::string(support::netzName(info.param)); });
+
+// The first computer lets go of the lock while the second one reads its record at that moment (as
+// a program that waits for the file does, to name the holder): on SMB that record cannot be
+// deleted then. The lock is let go all the same - both computers write at once, the first one
+// again without waiting for itself - and once the reader is done nothing of it stays beside the file.
+TEST_P(SharedLockNetz, IsLetGoWhileTheOtherComputerReadsItsRecord) {
+    sqlite3 *eins = nullptr, *zwei = nullptr;
+    aufBeidenRechnern(ordner, eins, zwei);
+    if (HasFatalFailure()) return;
+    sqlite3_busy_timeout(eins, 5000);
+    sqlite3_busy_timeout(zwei, 5000);
+    const std::string sperre = ordner.server() + "/j.db.lock";
+    for (int runde = 1; runde <= 5; ++runde) {
+        ASSERT_EQ(exec(eins, "BEGIN IMMEDIATE; INSERT INTO t VALUES (" + std::to_string(runde) + ")"), SQLITE_OK);
+        const int leser = ::open((ordner.second() + "/j.db.lock/owner").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(leser, 0) << "round " << runde;
+        ASSERT_EQ(exec(eins, "COMMIT"), SQLITE_OK);
+        EXPECT_EQ(exec(zwei, "INSERT INTO t VALUES (-" + std::to_string(runde) + ")"), SQLITE_OK)
+            << "round " << runde << ": " << sqlite3_errmsg(zwei);
+        EXPECT_EQ(exec(eins, "INSERT INTO t VALUES (" + std::to_string(runde) + ")"), SQLITE_OK)
+            << "round " << runde << ": " << sqlite3_errmsg(eins);
+        ::close(leser);
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(one(zwei, "SELECT count(*) FROM t"), "15");
+    sqlite3_close(zwei);
+    sqlite3_close(eins);
+    const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::vector<std::string> beiseite;
+    do {
+        beiseite.clear();
+        for (const auto& e : std::filesystem::directory_iterator(ordner.server()))
+            if (e.path().filename().string().rfind("j.db.lock", 0) == 0) beiseite.push_back(e.path().filename());
+        if (beiseite.empty()) break;
+        ::usleep(20000);
+    } while (std::chrono::steady_clock::now() < bis);
+    EXPECT_EQ(beiseite, std::vector<std::string>{});
 }
