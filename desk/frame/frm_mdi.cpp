@@ -518,10 +518,30 @@ void RechteEntziehen(db::Database& d) {
 
 void frmMDI::NewLocalDB(const std::string& pfad) {
     std::shared_ptr<db::Database> neu;
+    // The file is built under a hidden name beside the chosen one and put under that name only
+    // whole: a file that fails halfway never stands there, also where the file server refuses for
+    // a while to delete it (what stays of it goes with the leftovers at the next start).
+    std::string entwurf;
     try {
         sanduhr();
         SetStatusText(LabelTxt(7), true);
-        neu = gWorkspace->CreateDatabase(pfad, kLocale, db::dbEncrypt);
+        {
+            std::error_code ec;
+            const std::filesystem::path ziel(files::resolve(pfad));
+            const auto ordner = ziel.has_parent_path() ? ziel.parent_path() : std::filesystem::path(".");
+            if (ziel.filename().empty() || !std::filesystem::is_directory(ordner, ec))
+                db::raise(vb::err::PathNotFound, pfad);
+            if (std::filesystem::exists(ziel, ec)) db::raise(vb::err::DatabaseExists, pfad);
+        }
+        entwurf = files::tempNameBeside(pfad);
+        try {
+            neu = gWorkspace->CreateDatabase(entwurf, kLocale, db::dbEncrypt);
+        } catch (const vb::Error& e) {
+            // Said of the name the user chose, not of the hidden one.
+            std::string text = e.description();
+            for (size_t at; (at = text.find(entwurf)) != std::string::npos;) text.replace(at, entwurf.size(), pfad);
+            throw vb::Error(e.number(), text);
+        }
         // The whole schema or nothing: a file that is only partly built is removed again.
         db::inTransaction(*neu, [&] {
             CreateTables(*neu);
@@ -536,6 +556,11 @@ void frmMDI::NewLocalDB(const std::string& pfad) {
             info->Update();
             info->Close();
         });
+        neu->Close();
+        neu.reset();
+        db::DBEngine::instance().moveNewDatabase(entwurf, pfad);
+        entwurf.clear();
+        neu = gWorkspace->OpenDatabase(pfad);
         gDatenbankName = pfad;
         gDatenbank = neu;
         SetStatusText("", true);
@@ -543,18 +568,17 @@ void frmMDI::NewLocalDB(const std::string& pfad) {
         gDateiOffen = true;
         setCaption(std::string(kProgrammTitel) + ": " + pfad);
     } catch (const std::exception& e) {
-        const bool angelegt = neu != nullptr;
         if (neu) {
             try {
                 neu->Close();
             } catch (...) {
             }
         }
-        if (angelegt) {
-            // With its log and shared-memory file: a new file made later under this name must not
-            // find pages of this one beside it.
+        neu.reset();
+        if (!entwurf.empty()) {
+            // With its journal or log: nothing of it stays beside the chosen name.
             try {
-                db::DBEngine::instance().removeDatabaseFile(pfad);
+                db::DBEngine::instance().removeDatabaseFile(entwurf);
             } catch (...) {
             }
         }

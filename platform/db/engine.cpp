@@ -265,6 +265,38 @@ void DBEngine::removeDatabaseFile(const std::string& pathIn) {
     }
 }
 
+void DBEngine::moveNewDatabase(const std::string& draftIn, const std::string& targetIn) {
+    const std::string draft = detail::resolvePath(draftIn);
+    const std::string target = detail::resolvePath(targetIn);
+    releaseFile(draft);
+    {
+        // A file closed with its log beside it (a checkpoint that failed on a full disk says
+        // nothing as the file closes) would arrive without what the log holds: the file leaves
+        // its log here, and a fault doing so is this step's. It goes over to its log again when
+        // it is next written (see Connection::prepareWrite).
+        RawDb r;
+        int rc = sqlite3_open_v2(draft.c_str(), &r.db, SQLITE_OPEN_READWRITE,
+                                 detail::onSharedFolder(draft) ? detail::sharedFolderVfs() : nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(r.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) raise(diskErrorNumber(rc, detail::lastSystemError(r.db)), targetIn);
+        rc = sqlite3_close(r.db);
+        r.db = nullptr;
+        if (rc != SQLITE_OK) raise(vb::err::DiskOrNetworkError, targetIn);
+    }
+    std::error_code ec;
+    if (fs::exists(draft + "-wal", ec)) raise(vb::err::DiskOrNetworkError, targetIn);
+    // An empty journal left of a shared folder's file is nobody's.
+    if (fs::exists(draft + "-journal", ec) && fs::file_size(draft + "-journal", ec) == 0)
+        fs::remove(draft + "-journal", ec);
+    try {
+        files::syncFile(draft);
+        files::moveIntoPlace(draft, target, false);
+    } catch (const vb::Error& e) {
+        if (e.number() == vb::err::FileAlreadyExists) raise(vb::err::DatabaseExists, targetIn);
+        raise(e.number() == vb::err::DiskFull ? vb::err::DiskSpaceExhausted : vb::err::DiskOrNetworkError, targetIn);
+    }
+}
+
 std::string DBEngine::setLogAside(const std::string& pathIn) {
     const std::string path = detail::resolvePath(pathIn);
     std::error_code ec;

@@ -93,6 +93,11 @@ public:
     // another program holds it (nothing is deleted); 70/75 when it cannot be deleted. A missing
     // file is no error.
     void removeDatabaseFile(const std::string& path);
+    // Puts a database file that was built under a name of its own (`draft`, beside `target`) under
+    // the name `target`, once it is whole: everything its log holds is written into the file
+    // first, then the file is synced and renamed. 3204 when `target` exists (nothing is moved);
+    // 3026 disk full, 3043 for another fault. The draft must not be open.
+    void moveNewDatabase(const std::string& draft, const std::string& target);
 
     // Puts the log beside a data file that does not belong to it (ForeignLog) aside under a name
     // of its own, its shared-memory index too, so that the file opens as it stands; nothing is

@@ -397,7 +397,8 @@ void removeEndedLeftovers(const std::string& dataFile, const std::vector<std::st
         const std::string tail = name.substr(name.find(".lock.") + 6);
         if (tail.compare(0, 4, "old-") != 0 && tail.compare(0, 4, "new-") != 0) continue;
         const size_t counter = tail.find_last_of('-');
-        const size_t process = counter == std::string::npos || counter < 5 ? std::string::npos : tail.find_last_of('-', counter - 1);
+        const size_t process = counter == std::string::npos || counter < 5 ? std::string::npos
+                                                                           : tail.find_last_of('-', counter - 1);
         if (process == std::string::npos || process < 4) continue;
         const std::string computer = tail.substr(4, process - 4);
         const long pid = std::atol(tail.substr(process + 1, counter - process - 1).c_str());
@@ -497,9 +498,9 @@ struct FileLock {
     bool held = false;               // the folder lock is this process's
     bool unlocked = false;           // a read-only folder: read without a lock
     std::string record;
-    Clock::time_point heldSince{};   // when the folder lock was made
-    Clock::time_point idleSince{};   // when the last connection let go (shared 0, still held)
-    Clock::time_point yieldUntil{};  // after a long hold: others get their turn first
+    Clock::time_point heldSince{};     // when the folder lock was made
+    Clock::time_point idleSince{};     // when the last connection let go (shared 0, still held)
+    Clock::time_point yieldUntil{};    // after a long hold: others get their turn first
     Clock::time_point holderReadAt{};  // when another's record was last read, waiting for it
 };
 

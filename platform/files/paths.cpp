@@ -252,10 +252,18 @@ std::string hostTag() {
     return h;
 }
 
-// "<host>-<pid>-<n>" of a temporary name; false when the name is not one of ours.
-bool tempParts(const std::string& name, std::string& host, long& pid) {
+// "<host>-<pid>-<n>" of a temporary name; false when the name is not one of ours. `lock` tells a
+// lock folder that a copy on a shared folder had beside it ("….zuvtmp.lock", and one such lock
+// moved aside or in the making, "….zuvtmp.lock.old-…").
+bool tempParts(const std::string& name, std::string& host, long& pid, bool& lock) {
     if (name.size() < 2 || name[0] != '.') return false;
     std::string n = name;
+    lock = false;
+    if (const size_t at = n.rfind(std::string(kTempMark) + ".lock");
+        at != std::string::npos && (at + 12 == n.size() || n[at + 12] == '.')) {
+        n.erase(at + 7);
+        lock = true;
+    }
     for (const char* side : {"-journal", "-wal", "-shm"}) {
         const std::string s = side;
         if (n.size() > s.size() && n.compare(n.size() - s.size(), s.size(), s) == 0) {
@@ -300,7 +308,8 @@ std::string tempNameBeside(const std::string& target) {
 bool isTempName(const std::string& name) {
     std::string host;
     long pid = 0;
-    return tempParts(fileName(name), host, pid);
+    bool lock = false;
+    return tempParts(fileName(name), host, pid, lock);
 }
 
 int removeStaleTempFiles(const std::string& folderIn) {
@@ -313,10 +322,11 @@ int removeStaleTempFiles(const std::string& folderIn) {
         const std::string n = e->d_name;
         std::string host;
         long pid = 0;
-        if (!tempParts(n, host, pid)) continue;
+        bool lock = false;
+        if (!tempParts(n, host, pid, lock)) continue;
         const std::string full = joinPath(folder, n);
         struct stat st;
-        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::lstat(full.c_str(), &st) != 0 || !(lock ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))) continue;
         bool gone;
         if (host == me) gone = pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
         else gone = ::time(nullptr) - st.st_mtime > 24 * 3600;  // its pid means nothing here
@@ -324,8 +334,16 @@ int removeStaleTempFiles(const std::string& folderIn) {
     }
     ::closedir(d);
     int removed = 0;
-    for (const auto& f : stale)
-        if (::unlink(f.c_str()) == 0) ++removed;
+    for (const auto& f : stale) {
+        struct stat st;
+        if (::lstat(f.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            // A lock folder holds the record of who made it, and nothing else.
+            ::unlink((f + "/owner").c_str());
+            if (::rmdir(f.c_str()) == 0) ++removed;
+        } else if (::unlink(f.c_str()) == 0) {
+            ++removed;
+        }
+    }
     return removed;
 }
 
@@ -344,7 +362,14 @@ void moveIntoPlace(const std::string& from, const std::string& target, bool repl
         if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
             // A file system without the flag: a hard link fails just as well when the name is taken.
             rc = ::link(src.c_str(), dst.c_str());
-            if (rc == 0) ::unlink(src.c_str());
+            if (rc == 0) {
+                ::unlink(src.c_str());
+            } else if (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP) {
+                // Nor hard links (an SMB share): the name is looked at just before the rename.
+                struct stat st;
+                if (::lstat(dst.c_str(), &st) == 0) errno = EEXIST;
+                else rc = ::rename(src.c_str(), dst.c_str());
+            }
         }
     }
     if (rc != 0) {

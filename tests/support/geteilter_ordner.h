@@ -57,6 +57,9 @@ enum class Netz { Sshfs, Samba };
 
 inline const char* netzName(Netz n) { return n == Netz::Samba ? "Samba" : "Sshfs"; }
 inline void PrintTo(Netz n, std::ostream* os) { *os << netzName(n); }
+// The name a test run on each of them carries: "…/Sshfs", "…/Samba".
+inline std::string netzTestName(const ::testing::TestParamInfo<Netz>& p) { return netzName(p.param); }
+inline auto beideNetze() { return ::testing::Values(Netz::Sshfs, Netz::Samba); }
 
 class SharedFolder {
 public:
@@ -178,19 +181,20 @@ private:
             const int port = freePort();
             if (port <= 0) return "no free port";
             const std::string conf = r + "/samba/smb.conf";
-            writeFile(conf, "[global]\n  netbios name = PRAXISSERVER\n  workgroup = PRAXIS\n  server role = standalone "
-                            "server\n  smb ports = " +
-                                std::to_string(port) +
-                                "\n  interfaces = 127.0.0.1\n  bind interfaces only = yes\n  server min protocol = "
-                                "SMB2_02\n  private dir = " +
-                                r + "/samba/private\n  lock directory = " + r + "/samba/lock\n  state directory = " + r +
-                                "/samba/state\n  cache directory = " + r + "/samba/cache\n  pid directory = " + r +
-                                "/samba/pid\n  ncalrpc dir = " + r + "/samba/ncalrpc\n  log file = " + r +
-                                "/samba/smbd.log\n  log level = 1\n  passdb backend = tdbsam:" + r +
-                                "/samba/private/passdb.tdb\n  map to guest = never\n  load printers = no\n  printing = "
-                                "bsd\n  printcap name = /dev/null\n  disable spoolss = yes\n  disable netbios = yes\n"
-                                "[praxis]\n  path = " +
-                                server() + "\n  read only = no\n  create mask = 0666\n  directory mask = 0777\n");
+            writeFile(conf,
+                      "[global]\n  netbios name = PRAXISSERVER\n  workgroup = PRAXIS\n  server role = standalone "
+                      "server\n  smb ports = " +
+                          std::to_string(port) +
+                          "\n  interfaces = 127.0.0.1\n  bind interfaces only = yes\n  server min protocol = "
+                          "SMB2_02\n  private dir = " +
+                          r + "/samba/private\n  lock directory = " + r + "/samba/lock\n  state directory = " + r +
+                          "/samba/state\n  cache directory = " + r + "/samba/cache\n  pid directory = " + r +
+                          "/samba/pid\n  ncalrpc dir = " + r + "/samba/ncalrpc\n  log file = " + r +
+                          "/samba/smbd.log\n  log level = 1\n  passdb backend = tdbsam:" + r +
+                          "/samba/private/passdb.tdb\n  map to guest = never\n  load printers = no\n  printing = "
+                          "bsd\n  printcap name = /dev/null\n  disable spoolss = yes\n  disable netbios = yes\n"
+                          "[praxis]\n  path = " +
+                          server() + "\n  read only = no\n  create mask = 0666\n  directory mask = 0777\n");
             if (attempt == 0) {
                 const RunResult added = run("printf '%s\\n%s\\n' " + shellQuote(password) + " " + shellQuote(password) +
                                             " | smbpasswd -c " + shellQuote(conf) + " -s -a " + shellQuote(user));
@@ -243,8 +247,8 @@ private:
         fs::permissions(conf, fs::perms::owner_read | fs::perms::owner_write);
         const fs::path at = m_root / computer;
         const RunResult mounted = run("HOME=" + shellQuote(home.string()) + " smbnetfs " + shellQuote(at.string()) +
-                                      " -o config=" + shellQuote(conf.string()) + ",log_file=" +
-                                      shellQuote((m_root / ("smbnetfs-" + computer + ".log")).string()));
+                                      " -o config=" + shellQuote(conf.string()) +
+                                      ",log_file=" + shellQuote((m_root / ("smbnetfs-" + computer + ".log")).string()));
         if (mounted.status != 0) return "smbnetfs failed: " + mounted.output;
         m_mounted.push_back(at.string());
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

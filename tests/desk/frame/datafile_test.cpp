@@ -1,8 +1,13 @@
 #include "frame_fixture.h"
 
+#include <signal.h>
 #include <sqlite3.h>
 
+#include <fstream>
+
 #include "platform/ini/ini_file.h"
+#include "support/fork.h"
+#include "support/geteilter_ordner.h"
 
 using namespace frame_test;
 
@@ -279,5 +284,84 @@ TEST_F(DataFileTest, AFileMadeInOneInstallationOpensInANewOne) {
     std::error_code ec;
     fs::remove_all(neu, ec);
 }
+
+}  // namespace
+
+namespace {
+
+class NeueDateiImGeteiltenOrdner : public DataFileTest, public ::testing::WithParamInterface<support::Netz> {
+protected:
+    void SetUp() override {
+        DataFileTest::SetUp();
+        if (ordner.missing()) GTEST_SKIP() << "No shared folder on this machine: " << ordner.notPossible();
+        ASSERT_EQ(ordner.notPossible(), "");
+    }
+    support::SharedFolder ordner{GetParam()};
+};
+
+// New data files made one after the other in a folder the file server shares, while another
+// computer looks at the folder all the time: it lists it, and reads the record of every lock and
+// the journal it finds there, as a program waiting for one of the files does. Each file is made
+// whole and opened at once, without a message, and nothing but the files stands in the folder
+// afterwards (at most an emptied journal beside one).
+TEST_P(NeueDateiImGeteiltenOrdner, IsMadeWholeWhileAnotherComputerLooksAtTheFolder) {
+    const std::string dort = ordner.second();
+    const pid_t anderer = support::forkChild();
+    if (anderer == 0) {
+        for (;;) {
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(dort, ec)) {
+                const std::string n = e.path().string();
+                std::string gelesen;
+                if (n.size() > 5 && n.compare(n.size() - 5, 5, ".lock") == 0) std::ifstream(n + "/owner") >> gelesen;
+                else if (n.size() > 8 && n.compare(n.size() - 8, 8, "-journal") == 0) std::ifstream(n) >> gelesen;
+            }
+            ::usleep(1000);
+        }
+    }
+    ASSERT_GT(anderer, 0);
+    std::vector<std::string> gemacht;
+    for (int i = 1; i <= 10; ++i) {
+        if (gDateiOffen) h().answer(forms::vbYes);
+        h().clearRecords();
+        h().chooseFile(ordner.first() + "/Neu" + std::to_string(i) + ".ZDB");
+        mdi().mnuNew_Click();
+        EXPECT_TRUE(gDateiOffen) << i;
+        for (size_t m = gDateiOffen ? 1 : 0; m < h().messages().size(); ++m)
+            ADD_FAILURE() << i << ": " << h().messages()[m];
+        if (gDateiOffen) gemacht.push_back("Neu" + std::to_string(i) + ".ZDB");
+    }
+    ::kill(anderer, SIGKILL);
+    support::childEnds(anderer);
+    mdi().mnuClose_Click();
+    db::DBEngine::instance().releaseAll();
+    EXPECT_EQ(gemacht.size(), 10u);
+    for (const std::string& n : gemacht) {
+        const std::string pfadDort = ordner.server() + "/" + n;
+        const support::RunResult r = support::run(
+            "sqlite3 " + support::shellQuote(pfadDort) +
+            " \"SELECT COUNT(*) FROM Info WHERE Version = '32-Bit'; SELECT COUNT(*) FROM PersDat\"");
+        EXPECT_EQ(r.output, "1\n0\n") << n;
+    }
+    // What the file server kept for a moment goes soon after.
+    auto daneben = [&] {
+        std::vector<std::string> uebrig;
+        for (const auto& e : fs::directory_iterator(ordner.server())) {
+            const std::string n = e.path().filename().string();
+            const bool datei = std::find(gemacht.begin(), gemacht.end(), n) != gemacht.end();
+            const std::string ohne = n.size() > 8 ? n.substr(0, n.size() - 8) : "";
+            const bool kaltesJournal = n.size() > 8 && n.compare(n.size() - 8, 8, "-journal") == 0 &&
+                                       std::find(gemacht.begin(), gemacht.end(), ohne) != gemacht.end() &&
+                                       !support::heissesJournal(ordner.server() + "/" + ohne);
+            if (!datei && !kaltesJournal) uebrig.push_back(n);
+        }
+        return uebrig;
+    };
+    const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!daneben().empty() && std::chrono::steady_clock::now() < bis) ::usleep(20000);
+    EXPECT_EQ(daneben(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Netze, NeueDateiImGeteiltenOrdner, support::beideNetze(), support::netzTestName);
 
 }  // namespace

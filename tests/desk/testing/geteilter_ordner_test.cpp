@@ -625,7 +625,5 @@ TEST_P(GeteilterOrdner, AFailureOfTheTakeoverQuestionReachesTheUser) {
     EXPECT_EQ(rs->Fields("n").Value().toLong(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Netze, GeteilterOrdner, ::testing::Values(support::Netz::Sshfs, support::Netz::Samba),
-                         [](const auto& info) { return std::string(support::netzName(info.param)); });
-INSTANTIATE_TEST_SUITE_P(Netze, Dauerlauf, ::testing::Values(support::Netz::Sshfs, support::Netz::Samba),
-                         [](const auto& info) { return std::string(support::netzName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Netze, GeteilterOrdner, support::beideNetze(), support::netzTestName);
+INSTANTIATE_TEST_SUITE_P(Netze, Dauerlauf, support::beideNetze(), support::netzTestName);

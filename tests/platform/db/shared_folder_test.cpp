@@ -364,8 +364,7 @@ TEST_P(SharedLockNetz, WhatTheOtherComputerSavedIsReadAsTheFileServerHasIt) {
     sqlite3_close(eins);
 }
 
-INSTANTIATE_TEST_SUITE_P(Netze, SharedLockNetz, ::testing::Values(support::Netz::Sshfs, support::Netz::Samba),
-                         [](const auto& info) { return std::string(support::netzName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Netze, SharedLockNetz, support::beideNetze(), support::netzTestName);
 
 // The first computer lets go of the lock while the second one reads its record at that moment (as
 // a program that waits for the file does, to name the holder): on SMB that record cannot be

@@ -108,9 +108,10 @@ TEST_F(Paths, FileCopyReplacesTheTargetAndNeverHarmsTheSource) {
     EXPECT_EQ(readFile(m_dir / "kopie.bin"), big);
 }
 
-// A compaction's copy under its hidden name is left over only once its program has ended. In a
-// folder two accounts of one computer share, the colleague's start may not send signals to this
-// account's programs: a copy of one that runs stays, one of one that ended goes.
+// A compaction's copy under its hidden name is left over only once its program has ended, and with
+// it the lock folders it had beside it on a shared folder. In a folder two accounts of one computer
+// share, the colleague's start may not send signals to this account's programs: a copy of one that
+// runs stays, one of one that ended goes.
 TEST_F(Paths, AnotherAccountRemovesOnlyTheCopiesOfProgramsThatEnded) {
     support::Konto kollegin;
     if (const std::string warum = support::zweitesKonto(kollegin); !warum.empty()) GTEST_SKIP() << warum;
@@ -125,7 +126,16 @@ TEST_F(Paths, AnotherAccountRemovesOnlyTheCopiesOfProgramsThatEnded) {
     uebrig.replace(uebrig.rfind(eigenePid), eigenePid.size(), "-" + std::to_string(geendet) + "-");
     ASSERT_TRUE(files::isTempName(uebrig));
     writeFile(uebrig, "von einem beendeten Programm");
-    EXPECT_EQ(support::alsKonto(kollegin, 0, [&] { return files::removeStaleTempFiles(dir()); }), 1);
+    for (const std::string& sperre : {laeuft + ".lock", uebrig + ".lock", uebrig + ".lock.old-praxis-1-2"}) {
+        fs::create_directory(sperre);
+        fs::permissions(sperre, fs::perms::all);
+        writeFile(sperre + "/owner", "computer=praxis\n");
+        fs::permissions(sperre + "/owner", fs::perms::all);
+    }
+    EXPECT_EQ(support::alsKonto(kollegin, 0, [&] { return files::removeStaleTempFiles(dir()); }), 3);
     EXPECT_TRUE(fs::exists(laeuft));
+    EXPECT_TRUE(fs::exists(laeuft + ".lock/owner"));
     EXPECT_FALSE(fs::exists(uebrig));
+    EXPECT_FALSE(fs::exists(uebrig + ".lock"));
+    EXPECT_FALSE(fs::exists(uebrig + ".lock.old-praxis-1-2"));
 }
