@@ -15,6 +15,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/shared_folder.h"
+#include "support/disk_faults.h"
 #include "support/files.h"
 #include "support/konten.h"
 #include "support/sshfs.h"
@@ -360,4 +361,30 @@ TEST_F(SharedLock, WhatTheOtherComputerSavedIsReadAsTheFileServerHasIt) {
     }
     sqlite3_close(zwei);
     sqlite3_close(eins);
+}
+
+// Where the file system refuses SQLite's reads under direct I/O (they are of any size, at any place
+// in memory), the data file is read through the kernel's pages again: before, the check that
+// should find this out read past SQLite's own system calls, and every action on such a share
+// ended in a fault of the disk (3043). The file opens and reads, and direct I/O is off.
+TEST_F(SharedLock, AFileSystemThatRefusesUnalignedDirectReadsIsReadWithoutDirectIO) {
+    support::SharedFolder ordner;
+    if (ordner.missing()) GTEST_SKIP() << "No shared folder on this machine: " << ordner.notPossible();
+    ASSERT_EQ(ordner.notPossible(), "");
+    support::DiskFaults::install();
+    file = ordner.first() + "/d.db";
+    sqlite3* db = open();
+    ASSERT_EQ(exec(db, "CREATE TABLE t (x); INSERT INTO t VALUES (7)"), SQLITE_OK);
+    sqlite3_close(db);
+    struct Aus {
+        ~Aus() { support::DiskFaults::off(); }
+    } aus;
+    support::DiskFaults::refuseUnalignedDirectReads();
+    db = open();
+    EXPECT_EQ(one(db, "SELECT x FROM t"), "7") << sqlite3_errmsg(db);
+    EXPECT_EQ(exec(db, "INSERT INTO t VALUES (8)"), SQLITE_OK) << sqlite3_errmsg(db);
+    const int fd = descriptorOf(file);
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(::fcntl(fd, F_GETFL) & O_DIRECT);
+    sqlite3_close(db);
 }
