@@ -81,14 +81,48 @@ std::string Installationsdatei(const std::string& name) {
     return files::programFolder() + "\\" + name;
 }
 
+namespace {
+// The settings database of `ordner` may be written, and its journal made beside it.
+bool einstellungenSchreibbar(const std::string& ordner) {
+    return files::fileWritable(files::resolve(ordner + "\\" + kProgrammDBName)) &&
+           files::folderWritable(files::resolve(ordner));
+}
+}  // namespace
+
 std::string EinstellungsdatenbankFuer(const std::string& datenordner) {
     // The settings are written (the settings window, the report's switches, the chart options):
-    // a database there that the user may not write, or whose journal cannot be made beside it,
-    // would refuse the start. The installation's serves instead, or the user's own copy of it.
-    const std::string dort = datenordner + "\\" + kProgrammDBName;
-    if (files::fileWritable(files::resolve(dort)) && files::folderWritable(files::resolve(datenordner))) return dort;
-    if (ProgrammordnerSchreibbar()) return programmOrdnerDatei(kProgrammDBName);
-    return eigeneKopie(Einstellungsordner(), kProgrammDBName);
+    // a database that the user may not write, or whose journal cannot be made beside it, would
+    // refuse the start. The installation's serves instead, or the user's own copy of it, made from
+    // the installation's (which stays as it is) in the user's own settings folder.
+    if (einstellungenSchreibbar(datenordner)) return datenordner + "\\" + kProgrammDBName;
+    const std::string installiert = programmOrdnerDatei(kProgrammDBName);
+    if (einstellungenSchreibbar(files::programFolder())) return installiert;
+    // A missing one is named as such where it is opened.
+    if (!files::FileExists(installiert)) return installiert;
+    const std::string eigener = files::userConfigFolder(kEigenerOrdnerName);
+    try {
+        const std::string kopie = eigeneKopie(eigener, kProgrammDBName);
+        if (einstellungenSchreibbar(eigener)) return kopie;
+    } catch (const vb::Error&) {
+        // The folder cannot be made, or the copy not written there: said below.
+    }
+    // No copy the user may write can be had: what to do.
+    const std::string kopie = files::joinPath(eigener, kProgrammDBName);
+    std::string grund, abhilfe;
+    if (!files::FolderExists(eigener)) {
+        grund = "diesen Ordner kann es nicht anlegen";
+        abhilfe = "Legen Sie ihn an (etwa im Terminal mit: mkdir -p '" + eigener + "')";
+    } else if (!files::folderWritable(files::resolve(eigener))) {
+        grund = "in diesen Ordner dürfen Sie nicht schreiben";
+        abhilfe = "Geben Sie sich das Recht dazu (etwa im Terminal mit: chmod u+rwx '" + eigener + "')";
+    } else {
+        grund = "die Datei „" + kopie + "“ darin dürfen Sie nicht beschreiben";
+        abhilfe = "Geben Sie sich das Recht dazu (etwa im Terminal mit: chmod u+rw '" + kopie + "')";
+    }
+    throw vb::Error(vb::err::PermissionDenied,
+                    "Z.U.V. braucht eine Einstellungsdatenbank, die es ändern darf. Die der Installation darf es "
+                    "nicht ändern; es legt dafür eine Kopie von ihr in Ihrem Einstellungsordner „" +
+                        eigener + "“ an, aber " + grund + ". " + abhilfe + ", und starten Sie Z.U.V. dann erneut.");
 }
 
 std::string Einstellungsdatenbank() { return gProgrammDB.empty() ? gAppPath + "/" + kProgrammDBName : gProgrammDB; }

@@ -35,6 +35,8 @@ class Form;
 // ---------------------------------------------------------------- fixed values
 
 inline constexpr const char* kProgrammTitel = "Z.U.V. 5.0";
+// The title of ZUVDESK's message boxes (its dialog text 3), for a box shown before the texts are read.
+inline constexpr const char* kMeldungstitel = "Z.U.V.";
 inline constexpr const char* kIniDateiName = "Zuv50.ini";
 inline constexpr const char* kProgrammDBName = "zuv.sdb";
 inline constexpr const char* kWorkgroupDateiName = "Sys.mda";

@@ -89,7 +89,12 @@ void ShowResultMainType(const urteil::Befund& b) {
     }
 
     s.setFontItalic(true);
-    if (f.staerker == f.unten) {
+    if (f.vergleich) {
+        // A wing nobody has rated yet is weighed against neither the other nor the main type.
+        s.Print({draw::Tab(2), LabelTxt(343) + " "}, draw::LineEnd::Open);
+        s.Print({gTypbezeichnung[haupttyp]});
+        s.Print({draw::Tab(2), LabelTxt(f.vergleich)});
+    } else if (f.staerker == f.unten) {
         s.Print({draw::Tab(2), LabelTxt(343) + " "}, draw::LineEnd::Open);
         s.Print({gTypbezeichnung[haupttyp]});
         s.Print({draw::Tab(2), LabelTxt(344) + " "}, draw::LineEnd::Open);
@@ -145,8 +150,11 @@ void ShowResultConnectedTypes(const urteil::Befund& b) {
         s.Print({LabelTxt(v.abstand)});
         standardStil(s);
         s.Print();
-        s.Print(
-            {draw::Tab(2), LabelTxt(350) + " ", draw::Num(static_cast<int>(b.niedrigJeTyp[v.typ])), " " + LabelTxt(351)});
+        // A type nobody has rated yet received no ratings of 0 or 1 to count.
+        if (v.bewertet)
+            s.Print({draw::Tab(2), LabelTxt(350) + " ", draw::Num(static_cast<int>(b.niedrigJeTyp[v.typ])),
+                     " " + LabelTxt(351)});
+        else s.Print();
         s.Print({draw::Tab(2), LabelTxt(hinweis)});
         s.Print();
         s.setFontBold(true);

@@ -126,6 +126,13 @@ void ShowResultCompare() {
         } else {
             s.Print({LabelTxt(v.text)});
         }
+        // A value nobody gave: its heading, and in place of a leader what its ranking page says.
+        if (!v.ohneWert.empty()) {
+            s.Print({draw::Tab(2), LabelTxt(v.ohneWert.front())});
+            extraStil(s);
+            for (size_t i = 1; i < v.ohneWert.size(); ++i) s.Print({draw::Tab(2), LabelTxt(v.ohneWert[i])});
+            standardStil(s);
+        }
         for (int t : v.weitere) s.Print({draw::Tab(2), LabelTxt(t)});
         s.Print();
     } else if (v.fall == urteil::Vergleich::KeineRegel) {

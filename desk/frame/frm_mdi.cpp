@@ -1014,6 +1014,9 @@ std::string frmMDI::zdbZielWaehlen(const std::string& titel) {
     CommonDialog1.setFileName("");
     CommonDialog1.setCancelError(true);
     CommonDialog1.setFlags(forms::cdlOFNOverwritePrompt | forms::cdlOFNHideReadOnly);
+    // The copy takes the place of a write-protected file as of any other (and keeps its
+    // permissions): the question says that it is write-protected.
+    CommonDialog1.setWriteProtectedQuestion(DialogTxt(162));
     CommonDialog1.ShowSave();
     return CommonDialog1.FileName().empty() ? std::string() : mitEndung(CommonDialog1.FileName());
 }

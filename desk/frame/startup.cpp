@@ -43,7 +43,9 @@ void form9::startFehlerZeigen(const std::exception& e) {
     const std::string text = "Z.U.V. kann nicht gestartet werden." + gCrLf + gCrLf +
                              (v ? v->description() : std::string(e.what())) + gCrLf +
                              "Fehlernummer: " + std::to_string(v ? v->number() : vb::err::InternalError);
-    forms::MsgBox(text, forms::vbOKOnly | forms::vbCritical);
+    // Titled as every box of the program; where the start failed before its texts were read, with
+    // the title they give.
+    forms::MsgBox(text, forms::vbOKOnly | forms::vbCritical, gDialogTxt.size() > 3 ? DialogTxt(3) : kMeldungstitel);
 }
 
 void ResteAufraeumen() {

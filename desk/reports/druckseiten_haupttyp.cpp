@@ -2,6 +2,7 @@
 // set beside the ranking by the ratings 3 and 4 with its conclusion, the main type with its wings,
 // and its two connected types.
 
+#include <algorithm>
 #include <array>
 #include <tuple>
 #include <vector>
@@ -125,8 +126,10 @@ void DruckSeiteRangfolgeVergleich() {
         s.zeile(17, v.genannt, kFormatH1);
         s.label(18, v.text);
         int nr = 19;
+        // A value nobody gave: its heading, and in place of a leader what its ranking page says.
+        for (size_t i = 0; i < v.ohneWert.size(); ++i) s.label(nr++, v.ohneWert[i], i ? kFormatH1 : kFormatText);
         for (int t : v.weitere) s.label(nr++, t);
-        s.leer(22);
+        s.leer(std::max(nr, 22));
     } else if (v.fall == urteil::Vergleich::KeineRegel) {
         s.label(16, 329);
         s.label(18, 330);
@@ -182,7 +185,9 @@ void DruckSeiteHaupttyp() {
 
     s.label(25, 343);
     s.zeile(26, gTypbezeichnung[haupt], kFormatH1);
-    if (f.staerker == 0) {
+    if (f.vergleich) {
+        s.label(27, f.vergleich);
+    } else if (f.staerker == 0) {
         s.label(27, 345);
     } else {
         s.label(27, 344);
@@ -214,8 +219,11 @@ void DruckSeiteVerbindungstypen() {
         s.label(nr + 5, text + 2);
         s.label(nr + 6, v.abstand, kFormatH1);
         s.leer(nr + 7, kFormatTabelle);
-        s.zeile(nr + 8, LabelTxt(350) + " " + vb::Str(static_cast<int>(b.niedrigJeTyp[v.typ])) + " " + LabelTxt(351),
-                kFormatText);
+        // A type nobody has rated yet received no ratings of 0 or 1 to count.
+        if (v.bewertet)
+            s.zeile(nr + 8, LabelTxt(350) + " " + vb::Str(static_cast<int>(b.niedrigJeTyp[v.typ])) + " " + LabelTxt(351),
+                    kFormatText);
+        else s.leer(nr + 8);
         s.label(nr + 10, kopf);
         s.leer(nr + 11, kFormatTabelle);
         int z = nr + 12;

@@ -645,8 +645,8 @@ void frmpers::Command2_Click() {
 
 void frmpers::ParseXML() {
     // One layout for every refusal: the heading and the reason on one line, and under it the line
-    // of the file where the fault lies in one (a syntax fault); a fault of the whole file names
-    // none.
+    // of the file where the fault lies in one (a syntax fault, a value refused); a fault of the
+    // whole file names none.
     auto fehlschlag = [](const std::string& grund, int zeile) {
         std::string text = LabelTxt(363) + " " + grund;
         if (zeile > 0) text += gCrLf + LabelTxt(453) + " " + std::to_string(zeile);

@@ -30,6 +30,14 @@ constexpr int kAblehnungEindeutig = 429;
 constexpr int kSpitze34Geteilt = 437;  // several types share the top of the ratings 3 and 4
 constexpr int kGleichAbgelehnt = 450;  // several types share the top of the ratings 0 and 1
 
+// The sentences on a value nobody gave: the heading of the leader by it, and the sentences of the
+// leader by the ratings 3 and 4 that say nothing of the value missing.
+constexpr int kBei4Dagegen = 420, kBei3Dagegen = 415;  // "Bei Antwortwert 4 (3) führt dagegen:"
+constexpr int kDerselbeBei34Und4 = 464;                // page 4: leads by 3 and 4 and by 4, nobody gave a 3
+constexpr int kFuehrtBei34Und4 = 465;                  // page 10: the same
+constexpr int kFuehrtGesamt34Und3 = 466;               // page 10: leads by total, 3 and 4 and 3, nobody gave a 4
+constexpr int kGesamt34Und4 = 439;                     // page 10: leads by total, 3 and 4 and 4
+
 void bezeichnen(RangListe& l) {
     for (int p = 1; p <= 9; ++p)
         for (int t = 1; t <= 9; ++t)
@@ -48,6 +56,16 @@ Satz text(int label) { return {Satz::Text, label, {}}; }
 Satz typen(const std::string& l) { return {Satz::Liste, 0, l}; }
 Satz textUndListe(int label, const std::string& l) { return {Satz::TextUndListe, label, l}; }
 Satz leer() { return {Satz::Leerzeile, 0, {}}; }
+
+// The types at the top of a ranking by one value, none where nobody gave it: nine types tied at 0
+// are no leaders.
+RangListe fuehrende(const Rang& r) { return r.spitze != 0 ? r.eins : RangListe{}; }
+// The leaders by one value as a sentence: where nobody gave it, what its ranking page says in
+// place of its top group.
+Satz fuehrendeNennen(const Rang& r) {
+    if (r.spitze != 0) return typen(liste(r.eins));
+    return {Satz::Liste, typrang::kKeinerMitDiesemWert, LabelTxt(typrang::kKeinerMitDiesemWert)};
+}
 
 // A designation that alone holds the top of a ranking whose top is not 0: a type that shares the
 // top with others leads by nothing on its own, and no sentence names it as the leader.
@@ -235,6 +253,10 @@ Saetze schlussSumme34(const Befund& b) {
     if (!einer) return {text(392), text(393), typen(rang34), text(394), text(395)};
     // Several types share the top of 3 and 4: they are named together, none of them as the leader.
     if (b.anzahlSpitze34 != 1) return {text(kSpitze34Geteilt), typen(rang34), text(394), text(395)};
+    // A value nobody gave ties all nine types at 0 by it: none of them leads by it, and the leader
+    // by 3 and 4 neither agrees with it nor differs from it. Where one of the two is missing, the
+    // ranking by 3 and 4 is that of the other, so its leader leads by the other alone.
+    const bool ohne3 = b.summe3.spitze == 0, ohne4 = b.summe4.spitze == 0;
     Saetze z;
     if (m.A && m.B && m.C) {
         z = {text(407), textUndListe(408, rang34), text(stuetze)};
@@ -242,21 +264,28 @@ Saetze schlussSumme34(const Befund& b) {
         z = {text(410), textUndListe(408, rang34), text(stuetze), text(412), typen(liste(b.gesamt.eins))};
         z[1].einzug = true;
     } else if (m.A && m.B && !m.C) {
-        z = {text(413), textUndListe(414, rang34), text(stuetze), text(415), typen(liste(b.summe3.eins))};
+        z = {text(413), textUndListe(414, rang34), text(stuetze), text(kBei3Dagegen), fuehrendeNennen(b.summe3)};
+    } else if (m.D && !m.E && ohne3) {
+        z = {text(kDerselbeBei34Und4),   textUndListe(408, rang34), text(stuetze),
+             text(kBei3Dagegen),         fuehrendeNennen(b.summe3), text(418),
+             typen(liste(b.gesamt.eins))};
     } else if (m.D && !m.E) {
         z = {text(416), textUndListe(408, rang34), text(stuetze), text(418),
              typen(vereinigt(b.gesamt.eins, b.summe3.eins))};
     } else if (m.A && !m.B && m.C) {
-        z = {text(419), textUndListe(408, rang34), text(stuetze), text(420), typen(liste(b.summe4.eins))};
+        // Nobody gave a 4: total, 3 and 4 agree, and the 4 is said to be missing, not to differ.
+        z = {text(ohne4 ? 407 : 419), textUndListe(408, rang34), text(stuetze), text(kBei4Dagegen),
+             fuehrendeNennen(b.summe4)};
     } else if (m.A && !m.B && !m.C) {
         z = {text(421),
              textUndListe(408, rang34),
              text(stuetze),
              text(422),
-             textUndListe(452, vereinigt(b.summe3.eins, b.summe4.eins)),
+             textUndListe(452, vereinigt(fuehrende(b.summe3), fuehrende(b.summe4))),
              leer()};
     } else if (!m.A && m.B && !m.C) {
-        z = {text(423), text(424), text(stuetze), text(425), textUndListe(452, vereinigt(b.summe3.eins, b.summe34.eins))};
+        z = {text(423), text(424), text(stuetze), text(425),
+             textUndListe(452, vereinigt(fuehrende(b.summe3), b.summe34.eins))};
     } else {
         z = {text(396), text(397), text(398), text(399), leer()};
     }
@@ -375,6 +404,14 @@ Vergleich vergleich(const Befund& b, Tafel tafel) {
         // The row's last text says how well the assignment is supported: the one verdict of all
         // pages, in the stronger wording for a leader with few ratings 0 and 1.
         v.weitere.back() = zuordnung(b, r->wenige);
+        // A value nobody gave is no value the leader fails to lead by: the sentence leaves it out,
+        // and the lines after it say that nobody gave it, as page 4 does.
+        const bool ohne3 = b.summe3.spitze == 0, ohne4 = b.summe4.spitze == 0;
+        if (ohne3 && v.text == 445) v.text = kGesamt34Und4;
+        if (ohne3 && v.text == 446) v.text = kFuehrtBei34Und4;
+        if (ohne4 && v.text == 447) v.text = kFuehrtGesamt34Und3;
+        if (ohne3) v.ohneWert = {kBei3Dagegen, typrang::kKeinerMitDiesemWert};
+        if (ohne4) v.ohneWert = {kBei4Dagegen, typrang::kKeinerMitDiesemWert};
     } else if (b.summe34.spitze != 0) {
         v.fall = Vergleich::KeineRegel;
     }
@@ -427,6 +464,12 @@ int abstand(const Befund& b, int haupt, int anderer) {
     return typrang::abstandUrteil(gesamtVon(b, haupt), gesamtVon(b, anderer));
 }
 
+// Whether a type has a rating at all: a test broken off may have left all its statements open.
+bool bewertet(const Befund& b, int typ) {
+    if (typ < 1 || typ > 9) throw vb::Error(vb::err::SubscriptOutOfRange);
+    return b.bewertetJeTyp[typ] > 0;
+}
+
 void niedrigNennen(std::vector<int>& hinweis, int anzahl) {
     const typrang::Hinweis h = typrang::niedrigHinweis(anzahl);
     if (h.erste) hinweis.insert(hinweis.end(), {h.erste, h.zweite});
@@ -438,8 +481,13 @@ Fluegel fluegel(const Befund& b, int haupt) {
     Fluegel f;
     f.unten = typrang::untererNachbar(haupt);
     f.oben = typrang::obererNachbar(haupt);
-    f.abstandUnten = abstand(b, haupt, f.unten);
-    f.abstandOben = abstand(b, haupt, f.oben);
+    f.abstandUnten = bewertet(b, f.unten) ? abstand(b, haupt, f.unten) : antwortstatistik::kNichtBewertet;
+    f.abstandOben = bewertet(b, f.oben) ? abstand(b, haupt, f.oben) : antwortstatistik::kNichtBewertet;
+    // The total of a wing nobody has rated yet is no strength or weakness of it.
+    if (!bewertet(b, f.unten) || !bewertet(b, f.oben)) {
+        f.vergleich = kFluegelUnbewertet;
+        return f;
+    }
     // The ratio takes totals of 0 and of either sign, so the two wings are compared whatever
     // they hold: mirrored totals name the mirrored wing.
     f.staerker = typrang::staerkererFluegel(typrang::verhaeltnis(gesamtVon(b, f.unten), gesamtVon(b, f.oben)), f.unten,
@@ -452,15 +500,21 @@ std::array<Verbindungstyp, 2> verbindungstypen(const Befund& b, int haupt) {
     std::array<Verbindungstyp, 2> c;
     c[0].typ = v.erster;
     c[1].typ = v.zweiter;
-    for (Verbindungstyp& t : c) t.abstand = abstand(b, haupt, t.typ);
+    for (Verbindungstyp& t : c) {
+        t.bewertet = bewertet(b, t.typ);
+        t.abstand = t.bewertet ? abstand(b, haupt, t.typ) : antwortstatistik::kNichtBewertet;
+    }
     niedrigNennen(c[0].hinweis, b.niedrigJeTyp[c[0].typ]);
     const int staerke = typrang::zweiterVerbindungstypUrteil(
         typrang::verhaeltnis(gesamtVon(b, haupt), gesamtVon(b, c[1].typ)));
     if (staerke) c[1].hinweis.push_back(staerke);
     niedrigNennen(c[1].hinweis, b.niedrigJeTyp[c[1].typ]);
-    // A heading with nothing under it would read as a note lost.
-    for (Verbindungstyp& t : c)
+    for (Verbindungstyp& t : c) {
+        // A type nobody has rated yet has no figures to remark on.
+        if (!t.bewertet) t.hinweis = {antwortstatistik::kNichtBewertet};
+        // A heading with nothing under it would read as a note lost.
         if (t.hinweis.empty()) t.hinweis.push_back(typrang::kKeinHinweis);
+    }
     return c;
 }
 

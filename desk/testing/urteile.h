@@ -108,6 +108,9 @@ struct Vergleich {
     int text = 0;         // the label text after the designation
     std::vector<int> weitere;
     bool regel12 = false;  // the window's rule 12, which goes on in a text of its own
+    // After the rule's sentence, where nobody gave a 3 or a 4: the heading of the leader by that
+    // value and, in place of a list, the text its ranking page shows (label texts).
+    std::vector<int> ohneWert;
 };
 Vergleich vergleich(const Befund& b, Tafel tafel);
 
@@ -125,22 +128,29 @@ int seitenanzahl(const Befund& b);
 
 // The wings of the main type (evaluation page 11, report page 17): the lower and the upper
 // neighbour, how far the main type's total outweighs each (label texts), and the wing whose
-// total outweighs the other's, 0 where neither does.
+// total outweighs the other's, 0 where neither does. A wing none of whose statements is rated yet
+// is said to be so (antwortstatistik::kNichtBewertet) in place of its distance, and no wing is
+// compared with it: `vergleich` is then kFluegelUnbewertet in place of a stronger wing.
 struct Fluegel {
     int unten = 0, oben = 0;
     int abstandUnten = 0, abstandOben = 0;
     int staerker = 0;
+    int vergleich = 0;
 };
+inline constexpr int kFluegelUnbewertet = 467;
 Fluegel fluegel(const Befund& b, int haupt);
 
 // A connected type of the main type (evaluation page 12, report page 18): how far the main
 // type's total outweighs it, and the label texts of the note on it. Each note says what the
 // figures of its own block give: the remark on the ratings 0 and 1 for either type, for the
 // second also how strong it is beside the main type; kKeinHinweis alone where nothing applies.
+// A type none of whose statements is rated yet is not judged: its distance and its note say that
+// (antwortstatistik::kNichtBewertet), and its count of ratings 0 and 1 is not given.
 struct Verbindungstyp {
     int typ = 0;
     int abstand = 0;
     std::vector<int> hinweis;
+    bool bewertet = true;
 };
 std::array<Verbindungstyp, 2> verbindungstypen(const Befund& b, int haupt);
 

@@ -33,23 +33,30 @@ constexpr std::array<TextFeld, 7> kTextFelder{{
     {"Testdatum", 11, "Testdatum", 10},
 }};
 
+// The value of an element, and the line it stands on: a value that is refused names its line, as a
+// syntax fault does.
+struct Wert {
+    std::string text;
+    int zeile = 0;
+};
+
 // The first element of that name in document order counts.
-std::string einElement(const xml::Document& doc, const std::string& name) {
+Wert einElement(const xml::Document& doc, const std::string& name) {
     const auto knoten = doc.select("/ZUVRecord/" + name);
     if (knoten.empty()) throw XmlImportFehler(DialogTxt(126) + name + DialogTxt(127), 0);
-    return knoten.front().text();
+    return {knoten.front().text(), knoten.front().line()};
 }
 
-int16_t bewertung(const std::string& name, const std::string& text) {
+int16_t bewertung(const std::string& name, const Wert& w) {
     int16_t wert = 0;
     try {
-        if (vb::Trim(text).empty()) throw vb::Error(vb::err::TypeMismatch);
-        wert = vb::Variant(text).toInt();
+        if (vb::Trim(w.text).empty()) throw vb::Error(vb::err::TypeMismatch);
+        wert = vb::Variant(w.text).toInt();
     } catch (const vb::Error&) {
-        throw XmlImportFehler(DialogTxt(126) + name + DialogTxt(128) + vb::excerpt(text) + DialogTxt(129), 0);
+        throw XmlImportFehler(DialogTxt(126) + name + DialogTxt(128) + vb::excerpt(w.text) + DialogTxt(129), w.zeile);
     }
     if (wert < 0 || wert > 4)
-        throw XmlImportFehler(DialogTxt(126) + name + DialogTxt(130) + std::to_string(wert) + DialogTxt(131), 0);
+        throw XmlImportFehler(DialogTxt(126) + name + DialogTxt(130) + std::to_string(wert) + DialogTxt(131), w.zeile);
     return wert;
 }
 
@@ -57,12 +64,12 @@ int16_t bewertung(const std::string& name, const std::string& text) {
 XmlPerson personAus(const xml::Document& doc) {
     XmlPerson p;
     for (const auto& f : kTextFelder) {
-        std::string text = einElement(doc, f.element);
-        if (vb::Len(text) > f.breite)
-            throw XmlImportFehler(DialogTxt(133) + f.element + DialogTxt(134) + std::to_string(vb::Len(text)) +
+        Wert w = einElement(doc, f.element);
+        if (vb::Len(w.text) > f.breite)
+            throw XmlImportFehler(DialogTxt(133) + f.element + DialogTxt(134) + std::to_string(vb::Len(w.text)) +
                                       DialogTxt(115) + std::to_string(f.breite) + DialogTxt(116),
-                                  0);
-        p.texte[f.index] = std::move(text);
+                                  w.zeile);
+        p.texte[f.index] = std::move(w.text);
     }
     for (int n = 1; n <= kAussagen; ++n) {
         const std::string name = "Item" + std::to_string(n);

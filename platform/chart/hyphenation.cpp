@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QStringEncoder>
 #include <QtGlobal>
 
@@ -68,8 +69,20 @@ std::string bibliothek() {
     return info.dli_fname;
 }
 
+// Name and a checksum of the contents of the dictionary, as a line of the header; "" when it
+// cannot be read. Size and time would not tell another dictionary of the same size and time (one
+// copied with its time kept) from the one the points were found with; read once per start, its
+// megabyte costs little.
+std::string woerterbuchStempel(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (path.empty() || !file.open(QIODevice::ReadOnly)) return "";
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return "";
+    return "Woerterbuch " + path + "\t" + hash.result().toHex().toStdString() + "\n";
+}
+
 std::string stempel(const std::string& dictionaryPath) {
-    const std::string woerterbuch = dateiStempel("Woerterbuch", dictionaryPath);
+    const std::string woerterbuch = woerterbuchStempel(dictionaryPath);
     if (woerterbuch.empty()) return "";
     std::string lib = dateiStempel("Bibliothek", bibliothek());
     if (lib.empty()) lib = "Bibliothek ?\n";

@@ -8,9 +8,10 @@
 // libhyphen takes seconds to read the German patterns, while the programs hyphenate a few words
 // (type names, headings). The points of the words hyphenated can therefore be kept in a file
 // (keepGermanPointsIn): a later run answers those words from it and reads the patterns only for a
-// word not seen yet. The file is tied to the dictionary (its name, size and time) and to the
-// libraries that read and spell it, so a word is never answered otherwise than the patterns would;
-// a file that is damaged, made for another dictionary or not such a file at all is not used.
+// word not seen yet. The file is tied to the dictionary (its name and a checksum of its contents)
+// and to the libraries that read and spell it, so a word is never answered otherwise than the
+// patterns would; a file that is damaged, made for another dictionary or not such a file at all is
+// not used.
 // Which words a run will hyphenate depends on the width it draws them at, so a program hands over
 // all the words of its own texts (keepAlso): whenever the patterns are read, their points are kept
 // in the same go, and only a word a person typed makes a later run read the patterns.

@@ -330,6 +330,35 @@ WriteBarrier writeBarrier(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
+bool writableInPlace(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return writeBarrier(path, folder) == WriteBarrier::None;
+}
+
+namespace {
+
+// A side file that holds nothing (an empty log, or the index of a log that is empty or gone) while
+// no program holds the file: what a program that only read the file leaves beside it. SQLite makes
+// log and index even for a connection that only reads, with the file's permissions; such files say
+// nothing about the file and are no reason to refuse it.
+bool emptySideFile(const std::string& path, const char* side) {
+    struct stat st;
+    if (::lstat((path + side).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (std::string_view(side) == "-shm") {
+        struct stat log;
+        if (::stat((path + "-wal").c_str(), &log) == 0 && log.st_size != 0) return false;
+    } else if (st.st_size != 0) {
+        return false;
+    }
+    if (Connection::heldInProcess(path) || lockedElsewhere(path)) return false;
+    for (const char* other : {"-wal", "-shm"})
+        if (::access((path + other).c_str(), F_OK) == 0 && lockedElsewhere(path + other)) return false;
+    return true;
+}
+
+}  // namespace
+
 HeldFile Connection::fate() const {
     HeldFile f;
     if (!m_db) return f;
@@ -416,9 +445,10 @@ bool readAsItStands(const std::string& path, const std::string& folder) {
     if (::stat(path.c_str(), &st) != 0) return false;
     if (writeBarrier(path, folder) == WriteBarrier::None) return false;
     // A log beside the file belongs to a program writing it: SQLite reads the file with that log.
+    // An empty one that no program holds has nothing to add.
     for (const char* side : {"-wal", "-journal"}) {
         struct stat s;
-        if (::lstat((path + side).c_str(), &s) == 0) return false;
+        if (::lstat((path + side).c_str(), &s) == 0 && !emptySideFile(path, side)) return false;
     }
     return true;
 }
@@ -578,6 +608,9 @@ void Connection::checkSideFiles(const std::string& path, bool readOnly) {
         struct stat st;
         if (::stat(name.c_str(), &st) != 0) continue;
         if (::access(name.c_str(), readOnly ? R_OK : R_OK | W_OK) == 0) continue;
+        // One that holds nothing goes, and SQLite makes it anew when it needs it (a file opened
+        // for reading gets nothing changed beside it: it is read as it stands).
+        if (!readOnly && emptySideFile(path, side) && ::unlink(name.c_str()) == 0) continue;
         const std::string owner = userName(st.st_uid);
         const std::string shown = fs::path(name).filename().string();
         const bool mine = st.st_uid == ::geteuid();

@@ -321,5 +321,9 @@ bool descriptionLocksInstalled();
 int descriptorOf(const std::string& path);
 // A regular file, not a folder, pipe or device (stat only: no descriptor is opened).
 bool isRegularFile(const std::string& path);
+// Whether the file may be written where it stands, by the rule of opening it for writing: not when
+// it is write-protected (for every account), this account may not write it or its folder, or it
+// lies on a medium mounted read-only.
+bool writableInPlace(const std::string& path);
 
 }  // namespace db::detail

@@ -416,10 +416,10 @@ bool byteCopy(const std::string& src, const std::string& target, const std::stri
 
     const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // A new file, with the permissions the umask gives (a write-protected source makes no
+    // write-protected backup); one it replaces keeps its own (finishCopy).
+    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     int failure = out < 0 ? errno : files::copyAll(in, out);
-    struct stat st;
-    if (!failure && ::fstat(in, &st) == 0) ::fchmod(out, st.st_mode & 07777);
     if (out >= 0 && ::close(out) != 0 && !failure) failure = errno;
     sqlite3_exec(r.db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close_v2(r.db);
@@ -464,13 +464,20 @@ void copyDatabaseFile(const std::string& srcIn, const std::string& dstIn) {
     checkTarget(src, dst, dstIn, true);
     clearLeftovers(src, dst);
     TempCopy copy(dst);
-    if (!detail::Connection::heldInProcess(src) && byteCopy(src, copy.path, dstIn)) {
+    // A file that may not be written is only read: a connection that could write would make its
+    // log and index beside it (SQLite makes them even where it can only read the file), with the
+    // file's permissions, so that the file could not be opened for writing once it is writable
+    // again. Read as it stands, nothing is made beside it.
+    if (!detail::Connection::heldInProcess(src) && detail::writableInPlace(src) && byteCopy(src, copy.path, dstIn)) {
         finishCopy(copy, dst, true, dstIn);
         return;
     }
     std::error_code ec;
     fs::remove(copy.path, ec);
-    // Held by this program or written by another one: SQLite's own copy reads a consistent state.
+    // Made empty first, the copy takes the permissions the umask gives, not SQLite's own.
+    if (const int fd = ::open(copy.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); fd >= 0) ::close(fd);
+    // Held by this program, written by another one, or only to be read: SQLite's own copy reads a
+    // consistent state.
     auto source = detail::Connection::open(src, true, false, login);
     backupInto(source->handle(), copy.path, srcIn, dstIn);
     finishCopy(copy, dst, true, dstIn);

@@ -555,16 +555,20 @@ void forgetCachedFile(const std::string& dataFile) {
 // data file on a network mount (FUSE, NFS) is read and written past the kernel's pages, straight
 // from and to the file server: what SQLite reads under the lock is the file as it stands. Those
 // file systems take SQLite's reads and writes as they come, of any size and place in memory; where
-// one does not, or cannot do so at all, the pages are dropped as before.
+// one does not, or cannot do so at all, the pages are dropped as before. The probe reads as SQLite
+// reads, through its own system call, so that it meets whatever SQLite's reads would meet.
 void readPastTheKernel(const std::string& dataFile) {
     const int fd = descriptorOf(dataFile);
     struct statfs fs;
     if (fd < 0 || ::fstatfs(fd, &fs) != 0) return;
     if (static_cast<uint64_t>(fs.f_type) != kFuse && static_cast<uint64_t>(fs.f_type) != kNfs) return;
+    using Pread = ssize_t (*)(int, void*, size_t, off64_t);
+    Pread pread = reinterpret_cast<Pread>(g_inner->xGetSystemCall(g_inner, "pread64"));
+    if (!pread) pread = &::pread64;
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || (flags & O_DIRECT) || ::fcntl(fd, F_SETFL, flags | O_DIRECT) != 0) return;
     char probe[2];
-    if (::pread(fd, probe + 1, 1, 0) < 0 && errno == EINVAL) ::fcntl(fd, F_SETFL, flags);
+    if (pread(fd, probe + 1, 1, 0) < 0 && errno == EINVAL) ::fcntl(fd, F_SETFL, flags);
 }
 
 std::string dataFileOf(const FileLock& l) { return l.folder.substr(0, l.folder.size() - 5); }

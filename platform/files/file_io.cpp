@@ -183,9 +183,11 @@ void FileReplacement::commit() {
         throw vb::Error(vb::err::PathFileAccessError,
                         vb::errorDescription(vb::err::PathFileAccessError) + ": " + m_shown);
     // Keep the permissions of the file being replaced; a new file takes those the umask gives, as
-    // any file the user makes (a private umask keeps a client's report to this account).
+    // any file the user makes (a private umask keeps a client's report to this account). A link
+    // under the name is replaced by a file of ours, which takes nothing of the file it led to.
     struct stat st;
-    ::fchmod(m_fd, ::stat(m_real.c_str(), &st) == 0 ? (st.st_mode & 07777) : newFileMode());
+    const bool replaced = ::lstat(m_real.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    ::fchmod(m_fd, replaced ? (st.st_mode & 07777) : newFileMode());
     if (sys::fsync(m_fd) != 0) fail(errno);
     const int fd = m_fd;
     m_fd = -1;

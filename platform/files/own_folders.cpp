@@ -64,6 +64,7 @@ bool folderWritable(const std::string& folder) {
 bool fileWritable(const std::string& file) {
     struct stat st;
     return !file.empty() && ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
            ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
 }
 

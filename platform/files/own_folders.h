@@ -12,7 +12,8 @@ namespace files {
 // file system that is not mounted read-only). A missing folder is not writable.
 bool folderWritable(const std::string& folder);
 // True when this process may write the file (write permission, on a file system that is not
-// mounted read-only). A missing file is not writable.
+// mounted read-only). A missing file is not writable, nor is a write-protected one (without any
+// write permission), also for an account that could override that, as the engine holds it.
 bool fileWritable(const std::string& file);
 
 // The desktop's folders for a program's settings and data: $XDG_CONFIG_HOME and $XDG_DATA_HOME

@@ -353,8 +353,9 @@ void moveIntoPlace(const std::string& from, const std::string& target, bool repl
     int rc;
     if (replace) {
         // The file that is replaced keeps its permissions: whoever could read or write it before
-        // still can, and no more.
-        if (struct stat st; ::stat(dst.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        // still can, and no more. A link under the name gives the new file nothing of the file it
+        // led to.
+        if (struct stat st; ::lstat(dst.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             ::chmod(src.c_str(), st.st_mode & 07777);
         rc = ::rename(src.c_str(), dst.c_str());
     } else {

@@ -1,5 +1,8 @@
 #include "platform/forms/common_dialog.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/files/own_folders.h"
@@ -22,6 +25,14 @@ PrinterChoice& printerStore() {
 }  // namespace
 
 const PrinterChoice& chosenPrinter() { return printerStore(); }
+
+namespace {
+// Write-protected as the programs take it: no write permission for anyone, or none for this account.
+bool writeProtected(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0);
+}
+}  // namespace
 
 std::vector<std::pair<std::string, std::string>> CommonDialog::parseFilter(const std::string& filter) {
     std::vector<std::pair<std::string, std::string>> out;
@@ -98,8 +109,10 @@ void CommonDialog::showFile(FileDialogKind kind) {
             continue;
         }
         if (save && (m_flags & cdlOFNOverwritePrompt) && exists) {
-            if (MsgBox(path + " ist bereits vorhanden.\r\nMöchten Sie sie ersetzen?", vbYesNo + vbExclamation,
-                       req.title) != vbYes) {
+            const std::string question = !m_writeProtectedQuestion.empty() && writeProtected(local.toStdString())
+                                             ? path + m_writeProtectedQuestion
+                                             : path + " ist bereits vorhanden.\r\nMöchten Sie sie ersetzen?";
+            if (MsgBox(question, vbYesNo + vbExclamation, req.title) != vbYes) {
                 req.fileName = r.fileName;
                 continue;
             }

@@ -48,6 +48,9 @@ public:
     void setFlags(int32_t f) { m_flags = f; }
     bool CancelError() const { return m_cancelError; }
     void setCancelError(bool on) { m_cancelError = on; }
+    // What the question before an existing file is replaced (cdlOFNOverwritePrompt) says after the
+    // file's path when the file is write-protected; empty: the question asked of any file.
+    void setWriteProtectedQuestion(std::string afterPath) { m_writeProtectedQuestion = std::move(afterPath); }
 
     std::string FontName() const { return m_font.name; }
     void setFontName(std::string n) { m_font.name = std::move(n); }
@@ -83,7 +86,7 @@ private:
     void showFile(FileDialogKind kind);
     void cancelled();
 
-    std::string m_title, m_filter, m_fileName, m_fileTitle, m_defaultExt, m_initDir;
+    std::string m_title, m_filter, m_fileName, m_fileTitle, m_defaultExt, m_initDir, m_writeProtectedQuestion;
     int m_filterIndex = 0;
     int32_t m_flags = 0;
     bool m_cancelError = false;

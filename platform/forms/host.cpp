@@ -83,6 +83,24 @@ QString qtFilter(const std::string& text, const std::string& patterns) {
     if (label.endsWith(')') && label.lastIndexOf('(') > 0) label = label.left(label.lastIndexOf('(')).trimmed();
     return label + " (" + pats.join(' ') + ")";
 }
+
+// A path in a message is broken where the line is full, after one of its slashes, but never right
+// after its first one: the line breaking takes "(/" before "home/…" for a word of its own, and
+// would end a line with it. A word joiner (U+2060, not shown) holds the leading slash of a path
+// (a word that begins with "/" or "~/", also after an opening bracket or quotation mark) to the
+// name after it.
+QString pfadeZusammenhalten(QString text) {
+    static const QString oeffnend = QStringLiteral("([{\"'„‚«»‹›“");
+    const QChar fuger(0x2060);
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('/') || text[i + 1].isSpace() || text[i + 1] == fuger) continue;
+        qsizetype anfang = i;
+        if (anfang > 0 && text[anfang - 1] == QLatin1Char('~')) --anfang;
+        while (anfang > 0 && oeffnend.contains(text[anfang - 1])) --anfang;
+        if (anfang == 0 || text[anfang - 1].isSpace()) text.insert(i + 1, fuger);
+    }
+    return text;
+}
 }  // namespace
 
 QtHost::QtHost() {
@@ -94,7 +112,7 @@ int QtHost::msgBox(const std::string& prompt, int style, const std::string& titl
     QMessageBox box(dialogOwner());
     box.setWindowTitle(qs(title));
     box.setTextFormat(Qt::PlainText);  // the programs' texts are never markup
-    box.setText(qs(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box.setText(pfadeZusammenhalten(qs(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
     switch (style & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;

@@ -202,6 +202,12 @@ std::string Node::text() const {
     return out;
 }
 
+int Node::line() const {
+    if (!m_node) return 0;
+    const long n = xmlGetLineNo(m_node);
+    return n > 0 && n <= INT_MAX ? static_cast<int>(n) : 0;
+}
+
 std::vector<Node> Node::children() const {
     std::vector<Node> out;
     if (!m_node) return out;
@@ -231,7 +237,9 @@ Document Document::fromBytes(const std::string& bytes, const std::string& url) {
     if (!ctxt) throw ParseError("Nicht genügend Speicher.", 0);
     // No network, no DTD loading or validation, no entity substitution; parser messages are
     // collected here instead of going to the console.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+    // Nodes keep their line also past line 65535, to be named in a message about their value.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA |
+                        XML_PARSE_BIG_LINES;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url.c_str(), nullptr, options);
     if (!doc || !ctxt->wellFormed) {
         const xmlError* e = xmlCtxtGetLastError(ctxt);

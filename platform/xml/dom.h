@@ -52,6 +52,7 @@ public:
     // when it is nested too deep or grows too long.
     std::string text() const;
     std::vector<Node> children() const;  // the child elements in document order
+    int line() const;                    // the line of the file the node begins on; 0 when not known
 
 private:
     friend class Document;

@@ -49,7 +49,7 @@ TEST_F(SettingsDatabase, HoldsEveryTableWithItsColumnsAndRows) {
     };
     const std::vector<Expect> expected = {
         {"MenuTxt", 46, 32767, {"id", "beschriftungdtsch"}},
-        {"labelTxt", 464, 32767, {"id", "beschriftungdtsch"}},
+        {"labelTxt", 468, 32767, {"id", "beschriftungdtsch"}},
         {"DialogTxt", 139, 32767, {"id", "beschriftungdtsch"}},
         {"MenuTxtTypen", 29, 32767, {"id", "beschriftungdtsch"}},
         // The reader's settings window uses the desk program's positions up to 244.
@@ -410,7 +410,7 @@ TEST_F(SettingsDatabase, OpensThroughTheWorkgroupLoginAndRefusesAWrongPassword) 
     auto rs = database->OpenRecordset("SELECT DISTINCTROW labelTxt.BeschriftungDtsch FROM labelTxt ORDER BY labelTxt.ID;",
                                       db::RecordsetType::Snapshot);
     rs->MoveLast();
-    EXPECT_EQ(rs->RecordCount(), 464);
+    EXPECT_EQ(rs->RecordCount(), 468);
     rs->MoveFirst();
     EXPECT_EQ(rs->Fields("BeschriftungDtsch").Value().toString(), text("labelTxt", 0));
     rs->Close();

@@ -1,12 +1,15 @@
 #include "support/disk_faults.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -83,9 +86,31 @@ ssize_t shimPwrite64(int fd, const void* data, size_t n, off64_t at) {
 int shimFtruncate(int fd, off_t size) { return fails(true) ? -1 : g_ftruncate(fd, size); }
 // posix_fallocate answers with the error number itself.
 int shimFallocate(int fd, off_t at, off_t size) { return fails() ? g_state.error : g_fallocate(fd, at, size); }
-ssize_t shimRead(int fd, void* data, size_t n) { return readFails(fd) ? -1 : g_read(fd, data, n); }
-ssize_t shimPread(int fd, void* data, size_t n, off_t at) { return readFails(fd) ? -1 : g_pread(fd, data, n, at); }
-ssize_t shimPread64(int fd, void* data, size_t n, off64_t at) { return readFails(fd) ? -1 : g_pread64(fd, data, n, at); }
+// A direct read (O_DIRECT) that the refusing file system does not take: errno is set then.
+std::atomic<bool> g_refuseUnaligned{false};
+bool refusedDirect(int fd, const void* data, size_t n, off64_t at) {
+    if (!g_refuseUnaligned) return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || !(flags & O_DIRECT)) return false;
+    constexpr uintptr_t kSector = 512;
+    if (static_cast<uintptr_t>(at) % kSector == 0 && n % kSector == 0 && reinterpret_cast<uintptr_t>(data) % kSector == 0)
+        return false;
+    errno = EINVAL;
+    return true;
+}
+
+ssize_t shimRead(int fd, void* data, size_t n) {
+    if (g_refuseUnaligned && refusedDirect(fd, data, n, ::lseek64(fd, 0, SEEK_CUR))) return -1;
+    return readFails(fd) ? -1 : g_read(fd, data, n);
+}
+ssize_t shimPread(int fd, void* data, size_t n, off_t at) {
+    if (refusedDirect(fd, data, n, at)) return -1;
+    return readFails(fd) ? -1 : g_pread(fd, data, n, at);
+}
+ssize_t shimPread64(int fd, void* data, size_t n, off64_t at) {
+    if (refusedDirect(fd, data, n, at)) return -1;
+    return readFails(fd) ? -1 : g_pread64(fd, data, n, at);
+}
 
 template <class Fn>
 void replaceSystemCall(sqlite3_vfs* unix, const char* name, Fn& original, Fn shim) {
@@ -287,7 +312,10 @@ void DiskFaults::failReadAt(long n) {
     g_reads.error = EIO;
 }
 
+void DiskFaults::refuseUnalignedDirectReads() { g_refuseUnaligned = true; }
+
 void DiskFaults::off() {
+    g_refuseUnaligned = false;
     g_state.counting = false;
     g_state.failAt = 0;
     g_reads.counting = false;

@@ -14,7 +14,8 @@
 //
 // Apart from these, a disk that cannot read: the n-th of SQLite's reads ("read", "pread",
 // "pread64") from a given moment on fails with EIO, that read only. Reads are counted and failed
-// only while armed for them, and never count as writes.
+// only while armed for them, and never count as writes. And a file system that refuses reads under
+// direct I/O that are not aligned to its sectors.
 
 #include <string>
 
@@ -35,6 +36,10 @@ public:
     static void countReads();
     // From now on the n-th read (counted from 1) fails with EIO.
     static void failReadAt(long n);
+    // From now on a read of a descriptor opened for direct I/O (O_DIRECT) whose place, size or
+    // buffer is not a multiple of 512 bytes fails with EINVAL, as on a file system that takes
+    // direct reads only whole sectors at a time; until off().
+    static void refuseUnalignedDirectReads();
     // Stops counting and failing, writes and reads.
     static void off();
 

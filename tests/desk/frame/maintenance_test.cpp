@@ -108,6 +108,50 @@ TEST_F(MaintenanceTest, BackupCopiesTheClosedFile) {
     EXPECT_EQ(zahl(*gDatenbank, "SELECT COUNT(*) FROM PersDat"), 2);
 }
 
+// Before: a backup onto an existing write-protected file asked the question of any existing file.
+// Now the question says that the file is write-protected; answered Yes, the copy takes its place
+// and stays write-protected as the file was, answered No the file stays as it is.
+TEST_F(MaintenanceTest, ABackupOntoAWriteProtectedFileSaysSoInItsQuestion) {
+    const std::string a = neueDatei("A");
+    personenAnlegen(*gDatenbank, 2);
+    const std::string alt = pfad("Alt.ZDB");
+    std::ofstream(alt) << "alte Sicherung";
+    ASSERT_EQ(::chmod(alt.c_str(), 0444), 0);
+
+    h().answer(forms::vbYes).answer(forms::vbNo).chooseFile(alt);
+    mdi().BackUpDB();
+    auto msgs = h().messages();
+    ASSERT_GE(msgs.size(), 2u);
+    EXPECT_EQ(msgs[1], alt + DialogTxt(162));
+    EXPECT_NE(DialogTxt(162).find("schreibgeschützt"), std::string::npos);
+    EXPECT_EQ(support::readFile(alt), "alte Sicherung");
+
+    h().chooseFile(a);
+    mdi().mnuOpen_Click();
+    h().clearRecords();
+    h().answer(forms::vbYes).answer(forms::vbYes).chooseFile(alt);
+    mdi().BackUpDB();
+    msgs = h().messages();
+    ASSERT_EQ(msgs.size(), 3u);
+    EXPECT_EQ(msgs[1], alt + DialogTxt(162));
+    EXPECT_EQ(msgs[2], DialogTxt(11) + " " + a + " " + DialogTxt(16) + " " + alt + "!");
+    EXPECT_EQ(support::readFile(alt), support::readFile(a));
+    EXPECT_EQ(fs::status(alt).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    // Any other existing file is asked about as before.
+    std::ofstream(pfad("Frei.ZDB")) << "frei";
+    h().chooseFile(a);
+    mdi().mnuOpen_Click();
+    h().clearRecords();
+    h().answer(forms::vbYes).answer(forms::vbYes).chooseFile(pfad("Frei.ZDB"));
+    mdi().BackUpDB();
+    msgs = h().messages();
+    ASSERT_EQ(msgs.size(), 3u);
+    EXPECT_EQ(msgs[1].find(DialogTxt(162)), std::string::npos) << msgs[1];
+    EXPECT_NE(msgs[1].find("Möchten Sie sie ersetzen?"), std::string::npos) << msgs[1];
+}
+
 TEST_F(MaintenanceTest, ImportAllAndSelectedRemapsPersonNumbers) {
     // Source with three persons, numbers 1..3 but the first deleted: 2 and 3 stay.
     const std::string quelle = neueDatei("Quelle");

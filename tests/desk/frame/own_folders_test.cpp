@@ -3,6 +3,7 @@
 // own folders; what it only reads comes from the installation.
 
 #include <cstdlib>
+#include <functional>
 
 #include "frame_fixture.h"
 #include "platform/draw/picture.h"
@@ -242,6 +243,69 @@ TEST_F(AdminInstallation, AnOrdinaryAccountLeavesASettingsDatabaseItMayNotWriteA
     ASSERT_EQ(::chown((kartei / "zuv.sdb").c_str(), k.uid, k.gid), 0);
     EXPECT_EQ(start(), 0) << codes;
     EXPECT_EQ(support::readFile(kartei / "zuv.sdb"), vorher);
+}
+
+// Before: a settings database the user may not write stopped the start (3051) in a box titled
+// with the program file's name: in an installation the user may write, whose data folder is the
+// program folder, the fallback looked there again. Now the user's own copy serves and the
+// installation's stays as it is; where the user's own settings folder is closed too, the box says
+// what to do. File modes only hold for an ordinary account: the child drops root's capabilities.
+TEST_F(AdminInstallation, ASettingsDatabaseThatMayNotBeWrittenGivesWayToTheUsersCopyOrSaysWhatToDo) {
+    const std::string installiert = support::readFile(dir / "zuv.sdb");
+    auto imKind = [&](const std::function<int()>& schritt) {
+        const pid_t kind = support::forkChild();
+        if (kind == 0) {
+            support::rechteAblegen();
+            int r = 100;
+            try {
+                r = schritt();
+            } catch (...) {
+            }
+            for (const std::string& m : h().messages()) std::fprintf(stderr, "%s\n", m.c_str());
+            std::fflush(nullptr);
+            ::_exit(r);
+        }
+        const int status = support::childEnds(kind);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+
+    // (b) The installation's folder is the user's, its settings database write-protected (a copy
+    // from a read-only medium).
+    ASSERT_EQ(::chmod((dir / "zuv.sdb").c_str(), 0444), 0);
+    h().input("Kartei");
+    const int b = imKind([&] {
+        if (!starte()) return 10;
+        if (!fehler().empty()) return 11;
+        if (gProgrammDB != (konfig() / "zuv.sdb").string()) return 12;
+        auto einstellungen = gWorkspace->OpenDatabase(gProgrammDB);
+        einstellungen->Execute("UPDATE Konfiguration SET ZUVSymbolFarbe = 'gelb'");
+        einstellungen->Close();
+        return 0;
+    });
+    EXPECT_EQ(b, 0) << "10: no start, 11: a message, 12: another settings database";
+    EXPECT_EQ(support::rechte(dir / "zuv.sdb"), 0444u);
+    EXPECT_EQ(support::readFile(dir / "zuv.sdb"), installiert);
+    ASSERT_TRUE(fs::exists(konfig() / "zuv.sdb"));
+
+    // (a) An installation closed to the user, and the user's own settings folder closed as well:
+    // no copy can be had. The box, titled as the program's other boxes, says which folder and
+    // what to do.
+    if (!geschlossen()) GTEST_SKIP() << "no read-only mount on this machine: " << ansicht->fehler();
+    fs::copy_file(dir / "Zuv50.ini", konfig() / "Zuv50.ini");
+    ASSERT_EQ(::chmod(konfig().c_str(), 0500), 0);
+    const int a = imKind([&] {
+        if (starte()) return 10;
+        const auto boxen = h().records(forms::HostRecord::Kind::MsgBox);
+        if (boxen.size() != 1) return 11;
+        if (boxen[0].title != "Z.U.V.") return 12;
+        const std::string& text = boxen[0].text;
+        if (text.find("„" + konfig().string() + "“") == std::string::npos) return 13;
+        if (text.find("chmod u+rwx '" + konfig().string() + "'") == std::string::npos) return 14;
+        return 0;
+    });
+    ::chmod(konfig().c_str(), 0700);
+    EXPECT_EQ(a, 0) << "10: started, 11: not one box, 12: its title, 13: the folder not named, 14: not said "
+                       "what to do";
 }
 
 TEST_F(AdminInstallation, AnInstallationTheUserMayWriteKeepsEverythingInItsOwnFolder) {

@@ -191,3 +191,68 @@ TEST_F(NurLesen, AFileOpenReadOnlySaysSoAndOffersNothingThatWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+// Before: a backup of a file opened read-only made its log and index beside it, 0 bytes and as
+// write-protected as the file; once the file was writable again, opening it was refused because
+// of them (3051). Now nothing is made beside the file, and empty side files such a program left
+// do not keep the file from opening. File modes only hold for an ordinary account: the child drops
+// root's capabilities.
+TEST_F(NurLesen, NothingIsMadeBesideAFileOpenReadOnlyAndEmptyLeftoversDoNotStopTheNextOpening) {
+    const std::string a = dateiMitPersonen("A");
+    auto beiIhr = [&] {
+        std::vector<std::string> da;
+        for (const char* seite : {"-wal", "-shm", "-journal"})
+            if (fs::exists(a + seite)) da.push_back(a + seite);
+        return da;
+    };
+    const pid_t kind = support::forkChild();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        support::rechteAblegen();
+        int fehler = 0;
+        ::chmod(a.c_str(), 0444);
+        h().chooseFile(a, true);
+        mdi().mnuOpen_Click();
+        if (!gDateiOffen) fehler |= 1;
+        gAktPersonID = 1;
+        mdi().mnuAuswertung.choose();
+        // Backed up (the question to close the file answered Yes) and compacted from.
+        h().answer(forms::vbYes).chooseFile(pfad("Sicher"));
+        mdi().BackUpDB();
+        if (!fs::exists(dir / "Sicher.ZDB")) fehler |= 2;
+        h().chooseFile(a).chooseFile(pfad("Kompakt"));
+        mdi().CompactDB();
+        if (!fs::exists(dir / "Kompakt.ZDB")) fehler |= 2;
+        for (const std::string& s : beiIhr()) {
+            std::fprintf(stderr, "beside the read-only file: %s\n", s.c_str());
+            fehler |= 4;
+        }
+        // Writable again, it opens for writing, as the message of the read-only file promised.
+        ::chmod(a.c_str(), 0644);
+        h().clearRecords();
+        h().chooseFile(a);
+        mdi().mnuOpen_Click();
+        if (!gDateiOffen || !h().messages().empty()) fehler |= 8;
+        mdi().mnuClose_Click();
+        // Empty side files, write-protected, as such a backup left them: no reason to refuse.
+        for (const char* seite : {"-wal", "-shm"}) {
+            std::ofstream(a + seite).close();
+            ::chmod((a + seite).c_str(), 0444);
+        }
+        h().clearRecords();
+        h().chooseFile(a);
+        mdi().mnuOpen_Click();
+        if (!gDateiOffen || !h().messages().empty()) fehler |= 16;
+        mdi().mnuClose_Click();
+        for (const std::string& m : h().messages()) std::fprintf(stderr, "%s\n", m.c_str());
+        ::_exit(fehler);
+    }
+    const int status = support::childEnds(kind);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not opened read-only, 2: no backup or copy, 4: something beside the "
+                                         "file, 8: not opened once writable, 16: refused for empty side files";
+}
+
+}  // namespace

@@ -63,6 +63,35 @@ protected:
         zaehlen();
     }
 
+    // The statements of the test, each once, in the order of the statement table.
+    std::vector<int> aussagen() const {
+        std::vector<int> a;
+        for (int16_t n : gItemNummer)
+            if (std::find(a.begin(), a.end(), n) == a.end()) a.push_back(n);
+        return a;
+    }
+    // The ratings of a test broken off: the statements of `bewertet` rated, the others not.
+    static std::vector<int> abgebrochen(const std::set<int>& bewertet, const std::function<int(int typ)>& wert) {
+        std::vector<int> w(gTypNummer.size(), -1);
+        for (size_t k = 0; k < gTypNummer.size(); ++k)
+            if (bewertet.count(gItemNummer[k])) w[k] = wert(gTypNummer[k]);
+        return w;
+    }
+    // `anzahl` statements at random.
+    std::set<int> zufaellig(int anzahl) {
+        std::vector<int> reihe = aussagen();
+        std::shuffle(reihe.begin(), reihe.end(), m_zufall);
+        return std::set<int>(reihe.begin(), reihe.begin() + anzahl);
+    }
+    // Every statement but those that count for one of these types.
+    static std::set<int> ohneTypen(const std::set<int>& typen) {
+        std::set<int> s;
+        for (size_t k = 0; k < gTypNummer.size(); ++k) s.insert(gItemNummer[k]);
+        for (size_t k = 0; k < gTypNummer.size(); ++k)
+            if (typen.count(gTypNummer[k])) s.erase(gItemNummer[k]);
+        return s;
+    }
+
     void zaehlen() {
         ++m_geprueft;
         if (::testing::Test::HasFailure() && ++m_fehler > 3) GTEST_SKIP() << "stopped after the first persons that fail";
@@ -330,37 +359,15 @@ TEST_F(Abseits, FinishedTestsOfUnevenPatterns) {
 TEST_F(Abseits, UnfinishedTests) {
     saat(400);
     const int anzahl = std::max(5, jeArt() / 20);
-    const size_t zeilen = gTypNummer.size();
-    std::vector<int> aussagen;
-    for (int16_t n : gItemNummer)
-        if (std::find(aussagen.begin(), aussagen.end(), n) == aussagen.end()) aussagen.push_back(n);
-    // The ratings of a test broken off: the statements of `bewertet` rated, the others not.
-    const auto abgebrochen = [&](const std::set<int>& bewertet, const std::function<int(int typ)>& wert) {
-        std::vector<int> w(zeilen, -1);
-        for (size_t k = 0; k < zeilen; ++k)
-            if (bewertet.count(gItemNummer[k])) w[k] = wert(gTypNummer[k]);
-        return w;
-    };
-    const auto zufaellig = [&](int anzahlAussagen) {
-        std::vector<int> reihe = aussagen;
-        std::shuffle(reihe.begin(), reihe.end(), m_zufall);
-        return std::set<int>(reihe.begin(), reihe.begin() + anzahlAussagen);
-    };
     const auto irgendwie = [&](int) { return wuerfel(4); };
     std::vector<std::pair<std::string, std::vector<int>>> personen;
-    personen.push_back({"keine", std::vector<int>(zeilen, -1)});
+    personen.push_back({"keine", std::vector<int>(gTypNummer.size(), -1)});
     for (int i = 0; i < anzahl; ++i) {
         personen.push_back({"eine_" + std::to_string(i), abgebrochen(zufaellig(1), irgendwie)});
         personen.push_back({"einige_" + std::to_string(i), abgebrochen(zufaellig(2 + wuerfel(105)), irgendwie)});
         personen.push_back({"bis_auf_eine_" + std::to_string(i), abgebrochen(zufaellig(108), irgendwie)});
         // A type none of whose statements is rated yet.
-        const int ohne = typ();
-        std::set<int> ohneTyp;
-        for (size_t k = 0; k < zeilen; ++k)
-            if (gTypNummer[k] != ohne) ohneTyp.insert(gItemNummer[k]);
-        for (size_t k = 0; k < zeilen; ++k)
-            if (gTypNummer[k] == ohne) ohneTyp.erase(gItemNummer[k]);
-        personen.push_back({"typ_ohne_" + std::to_string(i), abgebrochen(ohneTyp, irgendwie)});
+        personen.push_back({"typ_ohne_" + std::to_string(i), abgebrochen(ohneTypen({typ()}), irgendwie)});
         // A type whose few ratings are all alike (three 0s read as "stark wechselnd" against 14).
         const int gleich = typ(), wert = wuerfel(4);
         personen.push_back({"typ_gleich_" + std::to_string(i), abgebrochen(zufaellig(20 + wuerfel(60)), [&](int t) {
@@ -376,6 +383,138 @@ TEST_F(Abseits, UnfinishedTests) {
         ganzePruefen(name, p.anzahlen, p.id, p.aussagen);
     }
     EXPECT_GE(m_geprueft, static_cast<int>(personen.size()));
+}
+
+// ------------------------------------------------------------------ values nobody gave, types nobody rated
+
+TEST_F(Abseits, ValuesNobodyGaveAndTypesNobodyRated) {
+    saat(500);
+    const int anzahl = std::max(5, jeArt() / 25);
+    // 14 rows of a type spread over the values 0..4 with these weights (a weight of 0: never).
+    const auto verteilt = [&](const std::array<int, 5>& gewicht) {
+        int summe = 0;
+        for (int g : gewicht) summe += g;
+        std::array<int, 5> c{};
+        for (int n = 0; n < 14; ++n) {
+            int r = wuerfel(summe - 1), v = 0;
+            while (r >= gewicht[v]) r -= gewicht[v++];
+            ++c[v];
+        }
+        return c;
+    };
+    // Weights at random over the values not left out; `hoch` favours the high ones.
+    const auto gewichte = [&](const std::set<int>& fehlend, bool hoch) {
+        std::array<int, 5> g{};
+        for (int v = 0; v <= 4; ++v)
+            if (!fehlend.count(v)) g[v] = hoch ? 1 + 2 * v : 1 + wuerfel(3);
+        return g;
+    };
+    // Values left out: each with a chance of one in three, at least one, never all five.
+    const auto fehlende = [&] {
+        std::set<int> f;
+        while (f.empty() || f.size() == 5) {
+            f.clear();
+            for (int v = 0; v <= 4; ++v)
+                if (wuerfel(2) == 0) f.insert(v);
+        }
+        return f;
+    };
+
+    struct Fall {
+        std::string name;
+        int32_t id;
+        Anzahlen a;
+        int aussagen;
+    };
+    std::vector<Fall> faelle;
+    const auto fertig = [&](const std::string& name, const Anzahlen& a) {
+        faelle.push_back({name, person("Vorname", name, a), a, 109});
+    };
+    const auto unfertig = [&](const std::string& name, const std::vector<int>& werte) {
+        const Bewertet p = personAusZeilen(name, werte);
+        faelle.push_back({name, p.id, p.anzahlen, p.aussagen});
+    };
+
+    // Every statement rated 2 but ten of one type rated 3: nobody gave a 4, nor a 0 or a 1.
+    for (int x = 1; x <= 9; ++x) {
+        Anzahlen a = support::jederTyp({0, 0, 14, 0, 0});
+        a[x] = {0, 0, 4, 10, 0};
+        fertig("zwei_zehn_drei_" + std::to_string(x), a);
+    }
+    for (int i = 0; i < anzahl; ++i) {
+        const std::string n = std::to_string(i);
+        // Mostly rejections and no 4: every total below zero.
+        Anzahlen a{};
+        for (int t = 1; t <= 9; ++t) a[t] = verteilt({6, 5, 1, 1, 0});
+        fertig("negativ_ohne_vier_" + n, a);
+        // Values left out at random, one type rating higher than the others.
+        const std::set<int> f = fehlende();
+        const int x = typ();
+        for (int t = 1; t <= 9; ++t) a[t] = verteilt(gewichte(f, t == x));
+        fertig("ohne_werte_" + n, a);
+        // No 3: one type ahead by its 4s, or another one ahead in total with its 4s few.
+        const int y = andererTyp(x), k = 1 + wuerfel(5);
+        for (int t = 1; t <= 9; ++t) a[t] = verteilt({1, 1, 6, 0, 1});
+        a[x] = {0, 0, 14 - k, 0, k};
+        fertig("ohne_drei_vorn_" + n, a);
+        a = support::jederTyp({1, 0, 13, 0, 0});
+        a[y] = {0, 0, 14, 0, 0};
+        a[x] = wuerfel(1) ? std::array<int, 5>{6, 0, 7, 0, 1} : std::array<int, 5>{4, 0, 9, 0, 1};
+        fertig("ohne_drei_anderer_" + n, a);
+        // No 4 the same way.
+        a = support::jederTyp({1, 0, 13, 0, 0});
+        a[y] = {0, 0, 14, 0, 0};
+        a[x] = wuerfel(1) ? std::array<int, 5>{6, 0, 7, 1, 0} : std::array<int, 5>{4, 0, 9, 1, 0};
+        fertig("ohne_vier_anderer_" + n, a);
+
+        // Broken off after one statement rated 3, or 4.
+        const int wert = 3 + wuerfel(1);
+        unfertig("eine_" + std::to_string(wert) + "_" + n, abgebrochen(zufaellig(1), [wert](int) { return wert; }));
+        // Broken off with values left out.
+        const std::set<int> g = fehlende();
+        const std::array<int, 5> gw = gewichte(g, false);
+        unfertig("unfertig_ohne_werte_" + n, abgebrochen(zufaellig(10 + wuerfel(90)), [&](int) {
+                     int r = wuerfel(gw[0] + gw[1] + gw[2] + gw[3] + gw[4] - 1), v = 0;
+                     while (r >= gw[v]) r -= gw[v++];
+                     return v;
+                 }));
+        // A main type rated 4 throughout, with a wing or a connected type, or several, not rated yet.
+        const std::vector<std::set<int>> offen = {{untererFluegel(x)},
+                                                  {obererFluegel(x)},
+                                                  {untererFluegel(x), obererFluegel(x)},
+                                                  {kVerbindung[x][0]},
+                                                  {kVerbindung[x][1]},
+                                                  {kVerbindung[x][0], kVerbindung[x][1]},
+                                                  {untererFluegel(x), obererFluegel(x), kVerbindung[x][0],
+                                                   kVerbindung[x][1]}};
+        unfertig("nachbar_ohne_" + n, abgebrochen(ohneTypen(offen[static_cast<size_t>(wuerfel(6))]),
+                                                  [&](int t) { return t == x ? 4 : wuerfel(2); }));
+    }
+
+    // What the persons are made for: a main type beside a value nobody gave, and beside a type
+    // nobody rated, each more than once.
+    int ohne4 = 0, ohne3 = 0, unbewertet = 0;
+    for (const Fall& f : faelle) {
+        const Erwartung e(f.a, f.aussagen);
+        if (!e.hatHaupttyp()) continue;
+        ohne4 += Erwartung::hoechster(e.w[S4]) == 0;
+        ohne3 += Erwartung::hoechster(e.w[S3]) == 0;
+        const int h = e.S();
+        for (int t : {untererFluegel(h), obererFluegel(h), kVerbindung[h][0], kVerbindung[h][1]})
+            if (e.bewertet[t] == 0) {
+                ++unbewertet;
+                break;
+            }
+    }
+    EXPECT_GE(ohne4, anzahl);
+    EXPECT_GE(ohne3, anzahl);
+    EXPECT_GE(unbewertet, anzahl);
+
+    for (const Fall& f : faelle) {
+        if (!weiter()) break;
+        ganzePruefen(f.name, f.a, f.id, f.aussagen);
+    }
+    EXPECT_GE(m_geprueft, static_cast<int>(faelle.size()));
 }
 
 }  // namespace

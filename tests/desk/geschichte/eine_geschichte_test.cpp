@@ -36,9 +36,6 @@ enum Art {
 const char* const kArtName[] = {"Gleichstand34", "Ablehnung",     "EinPunkt",  "Dicht", "Negativ",
                                 "NullSpitze",    "MittelNegativ", "Verbunden", "Zufall"};
 
-// The connected types of each main type, as the enneagram's lines join them.
-constexpr int kVerbindung[10][2] = {{0, 0}, {7, 4}, {4, 8}, {6, 9}, {1, 2}, {8, 7}, {9, 3}, {5, 1}, {2, 5}, {3, 6}};
-
 class Erzeuger {
 public:
     explicit Erzeuger(unsigned seed) : m_zufall(seed) {}
@@ -292,7 +289,7 @@ protected:
         ASSERT_NE(x, 0) << text;
         EXPECT_FALSE(e.geteilt()) << "a rule names a leader beside a shared top\n" << text;
         const int regel = [&] {
-            for (int l : {439, 443, 445, 446, 447, 448, 449})
+            for (int l : {439, 443, 445, 446, 447, 448, 449, 465, 466})
                 if (s.at(18) == LabelTxt(l)) return l;
             return 0;
         }();
@@ -306,6 +303,9 @@ protected:
         case 447: EXPECT_TRUE(g && v3 && !v4) << text; break;
         case 448: EXPECT_TRUE(g && s34 && !v4 && !v3) << text; break;
         case 449: EXPECT_TRUE(g && v4 && !s34) << text; break;
+        // Nobody gave a 3, or a 4: the leader leads by the other value alone.
+        case 465: EXPECT_TRUE(s34 && v4 && Erwartung::hoechster(e.w[S3]) == 0) << text; break;
+        case 466: EXPECT_TRUE(g && s34 && v3 && Erwartung::hoechster(e.w[S4]) == 0) << text; break;
         default: ADD_FAILURE() << text;
         }
     }

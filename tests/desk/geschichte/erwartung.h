@@ -27,6 +27,13 @@ inline constexpr int kUntereGrenzen[14] = {-20, -100, -90, -80, -75, -60, -50, -
 inline constexpr int kObereGrenzen[11] = {40, 1, 5, 10, 20, 30, 50, 60, 75, 80, 90};
 inline constexpr int kStandardSchwelle = 85, kStandardUnten = -20, kStandardOben = 40;
 
+// The connected types of each main type, as the enneagram's lines join them, and its wings, the
+// neighbours on the circle of nine.
+inline constexpr int kVerbindung[10][2] = {{0, 0}, {7, 4}, {4, 8}, {6, 9}, {1, 2},
+                                           {8, 7}, {9, 3}, {5, 1}, {2, 5}, {3, 6}};
+inline constexpr int untererFluegel(int typ) { return typ == 1 ? 9 : typ - 1; }
+inline constexpr int obererFluegel(int typ) { return typ == 9 ? 1 : typ + 1; }
+
 // The scores the ranking pages rank by, in the order of evaluation pages 1 to 8 (report pages 7
 // to 14).
 enum Spalte { Gesamt, S4, S3, S34, S2, S1, S0, S01, kSpalten };

@@ -362,6 +362,129 @@ protected:
         }
     }
 
+    // ---- values nobody gave, types nobody rated
+
+    // The line that holds a text, from line `ab` on; npos where none does.
+    static size_t zeileMit(const Zeilen& zeilen, const std::string& text, size_t ab = 0) {
+        for (size_t i = ab; i < zeilen.size(); ++i)
+            if (zeilen[i].find(text) != std::string::npos) return i;
+        return std::string::npos;
+    }
+    // The lines of a report page from line `ab` on.
+    static Zeilen zeilenAb(const Druckseite& s, int ab) {
+        Zeilen z;
+        for (const auto& [nr, text] : s)
+            if (nr >= ab) z.push_back(text);
+        return z;
+    }
+    // The lines after the last rule of a page.
+    static Zeilen nachDerLetztenLinie(const Zeilen& zeilen) {
+        size_t ab = 0;
+        for (size_t i = 0; i < zeilen.size(); ++i)
+            if (istLinie(zeilen[i])) ab = i + 1;
+        return Zeilen(zeilen.begin() + static_cast<long>(ab), zeilen.end());
+    }
+
+    // A conclusion that sets the leader by the ratings 3 and 4 against the leaders by 4 and by 3
+    // (page 4 and report page 10, page 10 and report page 16): where nobody gave one of these
+    // values, nine types tied at 0 are no leaders: the heading of the leader by it is followed by
+    // what that value's ranking page says instead, wherever the conclusion names a main type, and
+    // no sentence says that the leader agrees with that value or differs from it. The types to be
+    // checked besides the main type are the leader by total and the leaders by 3, if any.
+    void ohneWertPruefen(const Erwartung& e, const Zeilen& schluss, const std::string& wo) {
+        SCOPED_TRACE(wo);
+        const std::string text = ganz(schluss);
+        const bool hauptNamed = sagt(text, 408) || sagt(text, 414) || sagt(text, 438);
+        // The sentences that speak of the leader by value 4, and by value 3, alone.
+        static const std::set<int> kUeber4 = {410, 413, 416, 419, 422, 423, 439, 443, 445, 446, 447, 448, 449, 464, 465};
+        static const std::set<int> kUeber3 = {410, 416, 419, 422, 443, 445, 446, 447, 448, 466};
+        for (const int v : {3, 4}) {
+            if (Erwartung::hoechster(e.w[v == 4 ? S4 : S3]) != 0) continue;
+            const std::string kopf = LabelTxt(v == 4 ? 420 : 415);
+            bool gesagt = false;
+            for (size_t i = 0; i + 1 < schluss.size(); ++i) {
+                if (vb::Trim(schluss[i]) != kopf) continue;
+                const std::string& naechste = schluss[i + 1];
+                EXPECT_TRUE(sagt(naechste, 406)) << "value " << v << " nobody gave\n" << text;
+                EXPECT_EQ(typen(naechste), std::set<int>{}) << "leaders by value " << v << " nobody gave\n" << text;
+                gesagt = gesagt || sagt(naechste, 406);
+            }
+            if (hauptNamed) {
+                EXPECT_TRUE(gesagt) << "a main type named, and not said that nobody gave value " << v << "\n" << text;
+            }
+            for (int l : v == 4 ? kUeber4 : kUeber3)
+                EXPECT_FALSE(sagt(text, l)) << "value " << v << " nobody gave: " << LabelTxt(l) << "\n" << text;
+        }
+        // The types to be checked besides the main type: the leader by total and those by 3.
+        for (size_t i = 0; i + 1 < schluss.size(); ++i) {
+            if (vb::Trim(schluss[i]) != LabelTxt(418)) continue;
+            std::set<int> soll = Erwartung::vorn(e.w[S3]);
+            soll.insert(e.T());
+            EXPECT_EQ(typen(schluss[i + 1]), soll) << text;
+        }
+    }
+
+    // Pages 11 and 12 (report pages 17 and 18) of the main type the counts give: a wing or a
+    // connected type none of whose statements is rated yet is said to be so in place of its
+    // distance from the main type, and is not judged: no wing is said to be stronger or the two
+    // alike beside it, and a connected type gets no count of low ratings and no remark but that.
+    // A type rated is judged and not said to be unrated.
+    void haupttypSeitenPruefen(const Erwartung& e, const Zeilen& seite11, const Zeilen& seite12, const std::string& wo) {
+        SCOPED_TRACE(wo);
+        const int h = e.S();
+        ASSERT_NE(h, 0);
+        const auto abstandsZeilen = [](const Zeilen& z, size_t ab) {
+            const size_t j = zeileMit(z, LabelTxt(340), ab);
+            if (j == std::string::npos) return std::string();
+            return z[j] + "\n" + (j + 1 < z.size() ? z[j + 1] : "");
+        };
+        const auto urteilszahl = [](const std::string& t) {
+            int n = 0;
+            for (int l : {341, 311, 342, 322}) n += sagt(t, l);
+            return n;
+        };
+        const std::string text11 = ganz(seite11), text12 = ganz(seite12);
+        const int fluegel[2] = {untererFluegel(h), obererFluegel(h)};
+        for (int w : fluegel) {
+            const size_t i = zeileMit(seite11, LabelTxt(338) + " " + gTypbezeichnung[w] + " " + LabelTxt(339));
+            ASSERT_NE(i, std::string::npos) << w << "\n" << text11;
+            const std::string abstand = abstandsZeilen(seite11, i);
+            const bool ohne = e.bewertet[w] == 0;
+            EXPECT_EQ(sagt(abstand, kNichtBewertet), ohne) << "wing " << w << "\n" << text11;
+            EXPECT_EQ(urteilszahl(abstand), ohne ? 0 : 1) << "wing " << w << "\n" << text11;
+        }
+        const size_t k = zeileMit(seite11, LabelTxt(343));
+        ASSERT_NE(k, std::string::npos) << text11;
+        const std::string vergleich = ganz(Zeilen(seite11.begin() + static_cast<long>(k), seite11.end()));
+        const bool beide = e.bewertet[fluegel[0]] > 0 && e.bewertet[fluegel[1]] > 0;
+        EXPECT_EQ(sagt(vergleich, 344) || sagt(vergleich, 345), beide) << text11;
+        EXPECT_EQ(sagt(vergleich, 467), !beide) << text11;
+
+        const size_t b1 = zeileMit(seite12, LabelTxt(347)), b2 = zeileMit(seite12, LabelTxt(357));
+        ASSERT_TRUE(b1 != std::string::npos && b2 != std::string::npos && b1 < b2) << text12;
+        for (int n = 0; n < 2; ++n) {
+            const int c = kVerbindung[h][n];
+            const Zeilen block(seite12.begin() + static_cast<long>(n ? b2 : b1),
+                               n ? seite12.end() : seite12.begin() + static_cast<long>(b2));
+            const std::string alles = ganz(block);
+            ASSERT_GE(block.size(), 2u) << text12;
+            EXPECT_EQ(typen(block[0] + " " + block[1]), std::set<int>{c}) << text12;
+            const bool ohne = e.bewertet[c] == 0;
+            const std::string abstand = abstandsZeilen(block, 0);
+            EXPECT_EQ(sagt(abstand, kNichtBewertet), ohne) << "connected type " << c << "\n" << text12;
+            EXPECT_EQ(urteilszahl(abstand), ohne ? 0 : 1) << "connected type " << c << "\n" << text12;
+            EXPECT_EQ(sagt(alles, 350), !ohne) << "connected type " << c << "\n" << text12;
+            const size_t kopf = zeileMit(block, LabelTxt(n ? 360 : 352));
+            ASSERT_NE(kopf, std::string::npos) << text12;
+            const std::string hinweis = ganz(Zeilen(block.begin() + static_cast<long>(kopf) + 1, block.end()));
+            EXPECT_EQ(sagt(hinweis, kNichtBewertet), ohne) << "connected type " << c << "\n" << text12;
+            if (!ohne) continue;
+            for (int l : {291, 323, 324, 353, 354, 355, 356, 361, 362, 460})
+                EXPECT_FALSE(sagt(hinweis, l)) << "connected type " << c << " nobody rated: " << LabelTxt(l) << "\n"
+                                               << text12;
+        }
+    }
+
     // ---- screen and paper
 
     // The screen says what the report prints, page by page (only the layout differs).
@@ -399,6 +522,14 @@ protected:
         if (druck.count(15)) abweichungPruefen(e, zeilenVon(druck.at(15)), kStandardUnten, kStandardOben);
         if (fenster.count(10)) vergleichPruefen(e, fenster.at(10), kStandardSchwelle);
         if (druck.count(16)) vergleichPruefen(e, zeilenVon(druck.at(16)), kStandardSchwelle);
+        if (fenster.count(4)) ohneWertPruefen(e, nachDerLetztenLinie(fenster.at(4)), "page 4");
+        if (druck.count(10)) ohneWertPruefen(e, zeilenAb(druck.at(10), 21), "report page 10");
+        if (fenster.count(10)) ohneWertPruefen(e, fenster.at(10), "page 10");
+        if (druck.count(16)) ohneWertPruefen(e, zeilenAb(druck.at(16), 16), "report page 16");
+        if (e.hatHaupttyp() && fenster.count(11) && fenster.count(12))
+            haupttypSeitenPruefen(e, fenster.at(11), fenster.at(12), "pages 11 and 12");
+        if (e.hatHaupttyp() && druck.count(17) && druck.count(18))
+            haupttypSeitenPruefen(e, zeilenVon(druck.at(17)), zeilenVon(druck.at(18)), "report pages 17 and 18");
         vorlaeufigPruefen(e, fenster, "page");
         vorlaeufigPruefen(e, druck);
         if (!stat.empty()) {

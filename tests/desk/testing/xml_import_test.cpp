@@ -107,6 +107,20 @@ TEST_F(XmlImport, BadFilesAreRefusedWithAReasonNamingTheElement) {
     EXPECT_EQ(personen(), 0);
 }
 
+// Before: a value refused (a rating out of range, no number, a text too long) named its element
+// but not its line, though a syntax fault does. Item n stands on line n + 3 of these files, the
+// texts on line 3; a fault of the file as a whole names no line.
+TEST_F(XmlImport, ARefusedValueNamesItsLineAsASyntaxFaultDoes) {
+    EXPECT_NE(grund(personXml([](int n) { return n == 10 ? "7" : "2"; })).find("<Item10>"), std::string::npos);
+    EXPECT_EQ(zeile, 13);
+    grund(personXml([](int n) { return n == 9 ? "drei" : "2"; }));
+    EXPECT_EQ(zeile, 12);
+    grund(personXml([](int) { return "2"; }, "", "08.03.20266"));
+    EXPECT_EQ(zeile, 3);
+    grund(personXml([](int n) { return n == 109 ? "-" : "2"; }));
+    EXPECT_EQ(zeile, 0);
+}
+
 // Each bound holds at its last value and refuses the first one past it: a rating from 0 to 4,
 // and a text as long as its field in characters, also where each character takes two bytes. What
 // is accepted lands in the file as it was read; what is refused writes nothing.

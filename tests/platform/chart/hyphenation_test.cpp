@@ -139,6 +139,18 @@ TEST_F(KeptHyphenation, AFileDamagedOrMadeForAnotherDictionaryIsNotUsed) {
     const timespec zeiten[2] = {st.st_atim, {st.st_mtim.tv_sec + 5, st.st_mtim.tv_nsec}};
     ASSERT_EQ(::utimensat(AT_FDCWD, woerterbuch.c_str(), zeiten, 0), 0);
     EXPECT_FALSE(ohneMuster(kWoerter, woerterbuch));
+
+    // Replaced by another dictionary of the same size and time (as "cp -p" or "rsync -t" leave
+    // it): its contents tell it from the one the points were found with.
+    ASSERT_TRUE(ohneMuster(kWoerter, woerterbuch));
+    ASSERT_EQ(::stat(woerterbuch.c_str(), &st), 0);
+    support::writeFile(woerterbuch, "UTF-8\n1d\n1f\n");
+    const timespec gleich[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, woerterbuch.c_str(), gleich, 0), 0);
+    struct stat jetzt;
+    ASSERT_EQ(::stat(woerterbuch.c_str(), &jetzt), 0);
+    ASSERT_EQ(jetzt.st_size, st.st_size);
+    EXPECT_FALSE(ohneMuster(kWoerter, woerterbuch));
 }
 
 // The words a program hands over (those of its own texts) are kept whenever the patterns are read:

@@ -85,6 +85,15 @@ TEST_F(Accounts, CompactedAndWrittenBackFilesTakeTheUmasksPermissionsAndAReplace
     db::DBEngine::instance().CompactDatabase(datei, zwischen, "", db::dbEncrypt);
     files::moveIntoPlace(zwischen, path("Gerettet.ZDB"), true);
     EXPECT_EQ(support::rechte(path("Gerettet.ZDB")), 0600u);
+
+    // A backup is a new file as the compacted copy is, whatever the permissions of its source
+    // (before: those of a write-protected source), and one written over an older copy keeps that
+    // copy's permissions.
+    ASSERT_EQ(::chmod(datei.c_str(), 0444), 0);
+    db::copyDatabaseFile(datei, path("Sicher.ZDB"));
+    EXPECT_EQ(support::rechte(path("Sicher.ZDB")), 0664u);
+    db::copyDatabaseFile(datei, path("Gerettet.ZDB"));
+    EXPECT_EQ(support::rechte(path("Gerettet.ZDB")), 0600u);
 }
 
 TEST_F(Accounts, AFileThatCanOnlyBeReadOpensForReadingLeavesNothingBesideItAndRefusesWrites) {

@@ -15,6 +15,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/shared_folder.h"
+#include "support/disk_faults.h"
 #include "support/files.h"
 #include "support/konten.h"
 #include "support/geteilter_ordner.h"
@@ -364,8 +365,6 @@ TEST_P(SharedLockNetz, WhatTheOtherComputerSavedIsReadAsTheFileServerHasIt) {
     sqlite3_close(eins);
 }
 
-INSTANTIATE_TEST_SUITE_P(Netze, SharedLockNetz, support::beideNetze(), support::netzTestName);
-
 // The first computer lets go of the lock while the second one reads its record at that moment (as
 // a program that waits for the file does, to name the holder): on SMB that record cannot be
 // deleted then. The lock is let go all the same - both computers write at once, the first one
@@ -376,7 +375,6 @@ TEST_P(SharedLockNetz, IsLetGoWhileTheOtherComputerReadsItsRecord) {
     if (HasFatalFailure()) return;
     sqlite3_busy_timeout(eins, 5000);
     sqlite3_busy_timeout(zwei, 5000);
-    const std::string sperre = ordner.server() + "/j.db.lock";
     for (int runde = 1; runde <= 5; ++runde) {
         ASSERT_EQ(exec(eins, "BEGIN IMMEDIATE; INSERT INTO t VALUES (" + std::to_string(runde) + ")"), SQLITE_OK);
         const int leser = ::open((ordner.second() + "/j.db.lock/owner").c_str(), O_RDONLY | O_CLOEXEC);
@@ -403,3 +401,28 @@ TEST_P(SharedLockNetz, IsLetGoWhileTheOtherComputerReadsItsRecord) {
     } while (std::chrono::steady_clock::now() < bis);
     EXPECT_EQ(beiseite, std::vector<std::string>{});
 }
+
+// Where the file system refuses SQLite's reads under direct I/O (they are of any size, at any place
+// in memory), the data file is read through the kernel's pages again: before, the check that
+// should find this out read past SQLite's own system calls, and every action on such a share
+// ended in a fault of the disk (3043). The file opens and reads, and direct I/O is off.
+TEST_P(SharedLockNetz, AFileSystemThatRefusesUnalignedDirectReadsIsReadWithoutDirectIO) {
+    support::DiskFaults::install();
+    file = ordner.first() + "/d.db";
+    sqlite3* db = open();
+    ASSERT_EQ(exec(db, "CREATE TABLE t (x); INSERT INTO t VALUES (7)"), SQLITE_OK);
+    sqlite3_close(db);
+    struct Aus {
+        ~Aus() { support::DiskFaults::off(); }
+    } aus;
+    support::DiskFaults::refuseUnalignedDirectReads();
+    db = open();
+    EXPECT_EQ(one(db, "SELECT x FROM t"), "7") << sqlite3_errmsg(db);
+    EXPECT_EQ(exec(db, "INSERT INTO t VALUES (8)"), SQLITE_OK) << sqlite3_errmsg(db);
+    const int fd = descriptorOf(file);
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(::fcntl(fd, F_GETFL) & O_DIRECT);
+    sqlite3_close(db);
+}
+
+INSTANTIATE_TEST_SUITE_P(Netze, SharedLockNetz, support::beideNetze(), support::netzTestName);

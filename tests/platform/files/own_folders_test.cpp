@@ -50,6 +50,38 @@ TEST_F(OwnFiles, ANewFileTakesTheUmasksPermissionsAndAReplacedOneKeepsItsOwn) {
     EXPECT_EQ(support::rechte(path("bericht.pdf")), 0660u);
 }
 
+// A name that was a symbolic link (the kept hyphenation points linked to a file elsewhere) is
+// replaced by a file this program made: it takes the umask's permissions, not those of the file
+// the link led to (before: 0755 of a system file, or 0666 open to every account), and that file
+// stays as it was.
+TEST_F(OwnFiles, AFileWrittenInPlaceOfALinkIsANewFileAndLeavesTheLinksTargetAlone) {
+    support::Umask u(0022);
+    for (const unsigned ziel : {0755u, 0666u}) {
+        const std::string fremd = path("fremd-" + std::to_string(ziel) + ".txt");
+        std::ofstream(fremd) << "fremd";
+        ::chmod(fremd.c_str(), ziel);
+        const std::string trennstellen = path("Trennstellen-" + std::to_string(ziel) + ".txt");
+        const std::string fertig = path("fertig-" + std::to_string(ziel));
+        for (int weg = 0; weg < 2; ++weg) {
+            std::error_code ec;
+            fs::remove(trennstellen, ec);
+            fs::create_symlink(fremd, trennstellen);
+            if (weg == 0) {
+                files::replaceFile(trennstellen, "Woerterbuch");
+            } else {
+                std::ofstream(fertig) << "Woerterbuch";
+                ::chmod(fertig.c_str(), 0644);
+                files::moveIntoPlace(fertig, trennstellen, true);
+            }
+            EXPECT_FALSE(fs::is_symlink(trennstellen));
+            EXPECT_EQ(files::readFile(trennstellen), "Woerterbuch");
+            EXPECT_EQ(support::rechte(trennstellen), 0644u) << std::oct << ziel << " " << weg;
+            EXPECT_EQ(files::readFile(fremd), "fremd");
+            EXPECT_EQ(support::rechte(fremd), ziel);
+        }
+    }
+}
+
 TEST_F(OwnFiles, APrivateTemporaryFolderCannotBeTakenBeforehandAndLosesOnlyWhatItMade) {
     ::setenv("TMPDIR", m_dir.c_str(), 1);
     // Another account makes the folder of the name it expects first, open to all.

@@ -8,11 +8,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "support/drucksystem.h"
@@ -49,6 +51,52 @@ TEST(QtHostTest, MessageBoxButtonsGiveTheirCodes) {
 
     whenDialogShows([](QWidget* w) { static_cast<QMessageBox*>(w)->defaultButton()->click(); });
     EXPECT_EQ(real.msgBox("Beenden?", vbYesNo + vbQuestion, "Z.U.V."), vbYes);
+}
+
+// Before: a path in a message could be broken right after its first slash, "(/" ending one line
+// and "home/praxis/…" beginning the next. Laid out as the box lays it out, at any width its text
+// may get, no line ends inside a path's first name, and a path short enough for a line is broken
+// only where the line before it is full.
+TEST(QtHostTest, AMessageBreaksAPathOnlyWhereALineMust) {
+    QtHost real;
+    const std::string pfad = "/home/praxis/Klienten/Daten.ZDB";
+    QString gezeigt;
+    QFont schrift;
+    whenDialogShows([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        gezeigt = label->text();
+        schrift = label->font();
+        box->defaultButton()->click();
+    });
+    real.msgBox(
+        "Die Datei kann nicht zum Bearbeiten geöffnet werden: sie ist schreibgeschützt, oder Sie haben "
+        "keine Schreibberechtigung für sie. (" +
+            pfad + ")",
+        vbExclamation, "Z.U.V.");
+    ASSERT_FALSE(gezeigt.isEmpty());
+    const QString ohneFuger = QString(gezeigt).remove(QChar(0x2060));
+    EXPECT_TRUE(ohneFuger.contains(QString::fromStdString("(" + pfad + ")"))) << ohneFuger.toStdString();
+    int gebrochen = 0;
+    for (int breite = 120; breite <= 700; breite += 2) {
+        QTextLayout layout(gezeigt, schrift);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine zeile = layout.createLine(); zeile.isValid(); zeile = layout.createLine())
+            zeile.setLineWidth(breite);
+        layout.endLayout();
+        for (int i = 0; i + 1 < layout.lineCount(); ++i) {
+            const QString z =
+                gezeigt.mid(layout.lineAt(i).textStart(), layout.lineAt(i).textLength()).remove(QChar(0x2060)).trimmed();
+            EXPECT_FALSE(z.endsWith(QStringLiteral("(/"))) << breite << ": " << z.toStdString();
+            if (z.contains(QStringLiteral("(/")) && !z.endsWith(QStringLiteral(")"))) ++gebrochen;
+        }
+    }
+    EXPECT_GT(gebrochen, 0);  // a path wider than what is left of a line is still broken at a slash
 }
 
 TEST(QtHostTest, InputBoxCancelIsNoAnswer) {
