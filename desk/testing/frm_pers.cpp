@@ -351,6 +351,12 @@ void frmpers::personUebernehmen() {
     // not made the program's person (3167 here, before anything changes).
     rs.setBookmark(rs.Bookmark());
     (void)rs.Fields("personid").Value();
+    personUebernehmen(rs.Fields("personid").Value().toLong(), vb::textOrEmpty(rs.Fields("vorname").Value()),
+                      vb::textOrEmpty(rs.Fields("nachname").Value()), vb::textOrEmpty(rs.Fields("testdatum").Value()));
+}
+
+void frmpers::personUebernehmen(int32_t id, const std::string& vorname, const std::string& nachname,
+                                const std::string& testdatum) {
     for (const char* bild : {"\\ZUVEnneagramm.bmp", "\\ZUVGrafik1.bmp", "\\ZUVGrafik2.bmp", "\\ZUVGrafik3.bmp",
                              "\\ZUVTabelle.bmp", "\\ZUVAktuelleSeite.bmp", "\\ZUVVergleich.bmp"}) {
         const std::string pfad = gAppPath + bild;
@@ -359,8 +365,7 @@ void frmpers::personUebernehmen() {
             std::filesystem::remove(files::resolve(pfad), fehler);
         }
     }
-    PersonUebernehmen(rs.Fields("personid").Value().toLong(), vb::textOrEmpty(rs.Fields("vorname").Value()),
-                      vb::textOrEmpty(rs.Fields("nachname").Value()), vb::textOrEmpty(rs.Fields("testdatum").Value()));
+    PersonUebernehmen(id, vorname, nachname, testdatum);
     // A new person is taken to the test next, a chosen one to the chart.
     if (NeuModus == 1) AssistentSchritt({{2, 5}, {1, 2}}, kDunkelblau);
     else AssistentSchritt({{2, 4}, {1, 1}}, kDunkelblau);
@@ -495,14 +500,25 @@ void frmpers::Befehl5_Click() {
         setData1Enabled(true);
         fokus(Befehl7);
         DisableTextFields();
-        Data1.Refresh();
-        Bezeichnung15.setCaption(std::to_string(anzahl()));
-        DatenSatz(Data1).FindFirst("PersonID =" + std::to_string(id));
+        // The person is stored from here on, and is confirmed whatever follows: a message now
+        // would have it typed in again, and stored twice. Where the list cannot be read anew at
+        // once (another computer holds the file past the wait), the person is taken as it was
+        // typed and stored; the window closes then, as after every new person, and reads the list
+        // anew when it opens again.
+        bool gelistet = true;
+        try {
+            Data1.Refresh();
+            Bezeichnung15.setCaption(std::to_string(anzahl()));
+            DatenSatz(Data1).FindFirst("PersonID =" + std::to_string(id));
+        } catch (const vb::Error&) {
+            gelistet = false;
+        }
 
         gAntwort = forms::MsgBox(DialogTxt(19) + personZeile() + DialogTxt(20), forms::vbYesNo + forms::vbExclamation,
                                  DialogTxt(3));
         const bool jetztTesten = gAntwort == forms::vbYes;
-        personUebernehmen();
+        if (gelistet) personUebernehmen();
+        else personUebernehmen(id, Text1[0].Text(), Text1[1].Text(), Text1[kTestdatum].Text());
         if (jetztTesten) {
             HauptfensterZeigen();
             TestDurchfuehren();

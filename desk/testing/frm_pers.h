@@ -63,6 +63,8 @@ public:
 
 private:
     void personUebernehmen();
+    void personUebernehmen(int32_t id, const std::string& vorname, const std::string& nachname,
+                           const std::string& testdatum);
     void datenLaden();
     void zeigeZeile();                       // the current row into the boxes
     void zeileSchreiben(db::Recordset& rs);  // the boxes into the row's edit buffer

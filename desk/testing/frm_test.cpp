@@ -208,7 +208,21 @@ void frmTest::aufAussage() {
 
 void frmTest::Text2_GotFocus() {
     bool gelesen = false;
-    mitFehlerfalle([&] {
+    // A statement that cannot be read right after the one before was rated: the message says
+    // that rating is stored, so that it is not taken for one that failed.
+    auto fehlerfalle = [this](auto&& body) {
+        try {
+            body();
+        } catch (const vb::Error& e) {
+            if (m_ebenGespeichert == 0) ShowErrorMessage(e);
+            else
+                ShowErrorMessage(vb::Error(e.number(), DialogTxt(163) + std::to_string(m_ebenGespeichert) +
+                                                           DialogTxt(164) + " " + e.description()));
+        } catch (const std::exception& e) {
+            ShowErrorMessage(e);
+        }
+    };
+    fehlerfalle([&] {
         if (!m_aktiviert) {  // nothing read yet
             Bild3.setCaption(std::to_string(gAktAussage));
             SSPanel1.setFloodPercent(vb::Variant((gAktAussage - 1) / 1.08).toInt());
@@ -316,6 +330,11 @@ void frmTest::Befehl6_Click() {
         BewertungenGespeichert(gAktPersonID);
 
         if (gAktAussage < 109) {
+            m_ebenGespeichert = gAktAussage;
+            struct Weiter {
+                int16_t& gespeichert;
+                ~Weiter() { gespeichert = 0; }
+            } weiter{m_ebenGespeichert};
             gAktAussage = static_cast<int16_t>(gAktAussage + 1);
             aufAussage();
             return;

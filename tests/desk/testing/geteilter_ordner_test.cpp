@@ -555,6 +555,44 @@ TEST_P(GeteilterOrdner, TheTestWindowShowsNoStatementWhoseRatingItCouldNotRead) 
               "1=3\n2=4\n3=-");
 }
 
+// A rating is stored, and just then another computer takes the file for longer than the wait: the
+// next statement cannot be shown. The message says that the rating is stored, the window stays on
+// the statement rated, and that rating is in the file.
+TEST_P(GeteilterOrdner, ARatingStoredIsSaidToBeStoredWhereTheNextStatementCannotBeShown) {
+    sitzung(ordner.first());
+    db::DBEngine::instance().setBusyTimeout(300);
+    gAktPersonID = anna;
+    gAktPerson = {};
+    gAktAussage = 1;
+    TestZeigen();
+    auto& f = forms::Instance<frmTest>();
+    ASSERT_TRUE(f.isLoaded());
+    ASSERT_EQ(f.Bild3.Caption(), "1");
+    // Once the rating is stored (the result windows are told), the other computer comes.
+    const int beobachter = 0;
+    BewertungsbeobachterEintragen(&beobachter, [&](int32_t) { fremdeSperre(6); });
+    struct Austragen {
+        const void* s;
+        ~Austragen() { BewertungsbeobachterAustragen(s); }
+    } austragen{&beobachter};
+    host->clearRecords();
+    f.BefehlZiffer_Click(3);
+    f.Befehl6_Click();
+    ASSERT_EQ(meldungen().size(), 1u);
+    EXPECT_EQ(meldungen()[0].find("Folgender Fehler ist aufgetreten:\r\n\r\n" + DialogTxt(163) + "1" + DialogTxt(164)),
+              0u)
+        << meldungen()[0];
+    EXPECT_NE(meldungen()[0].find("praxis-2"), std::string::npos) << meldungen()[0];
+    EXPECT_EQ(f.Bild3.Caption(), "1");
+    EXPECT_EQ(f.Text1.Text(), "3");
+    std::filesystem::remove_all(sperre());
+    forms::resetAllWindows();
+    ASSERT_TRUE(freigegeben());
+    EXPECT_EQ(draussen("select itemwert from persontestergebnis where personid = " + std::to_string(anna) +
+                       " and itemnummer = 1"),
+              "3");
+}
+
 // The long run of two computers: for two minutes both save persons, rate them in the test window and
 // close their windows, at the same time. Neither shows a message other than its confirmations,
 // every person and rating either confirmed is in the file, the file is whole, and nothing of the
