@@ -2,11 +2,12 @@
 // 10 persons and on files of 20,000 and 100,000 persons side by side ("<name>", "<name>_20k",
 // "<name>_100k"), so that a reader sees how each cost grows with the file. The program runs in a
 // copy of the installation folder with the copy of a generated file open (see grosse_datei.h);
-// the person worked on stands in the middle of the file. The actions on one person are measured
-// once more on the file of 10 persons on a shared folder ("<name>_shared"): one folder of this
-// machine reached through sshfs over an sshd on 127.0.0.1, as the tests share one between two
-// computers (tests/support/geteilter_ordner.h); where the machine lacks FUSE or sshd they are skipped with a
-// line that says why.
+// the person worked on stands in the middle of the file. The actions on one person, and opening the
+// file, are measured once more on the file of 10 persons on a shared folder: one folder of this
+// machine reached through sshfs over an sshd on 127.0.0.1 ("<name>_shared"), and a share of an
+// smbd on 127.0.0.1 reached through smbnetfs ("<name>_smb"), as the tests share one between two
+// computers (tests/support/geteilter_ordner.h); where the machine lacks FUSE, sshd or Samba they
+// are skipped with a line that says why.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -50,10 +51,10 @@ using Uhr = std::chrono::steady_clock;
 
 double sekunden(Uhr::time_point start) { return std::chrono::duration<double>(Uhr::now() - start).count(); }
 
-// The shared folder, mounted once for the run; nullptr where the machine has none.
-std::unique_ptr<support::SharedFolder>& geteilterOrdner() {
-    static std::unique_ptr<support::SharedFolder> o;
-    return o;
+// The shared folders, mounted once for the run; nullptr where the machine has none.
+std::unique_ptr<support::SharedFolder>& geteilterOrdner(support::Netz netz) {
+    static std::unique_ptr<support::SharedFolder> o[2];
+    return o[netz == support::Netz::Samba ? 1 : 0];
 }
 
 // The program, started once in a copy of the installation folder.
@@ -102,9 +103,9 @@ struct Programm : bench::Installation {
         return mittlerePerson(personen);
     }
 
-    // The same on the shared folder, through the first computer's mount.
-    int32_t oeffnenGeteilt(int personen) {
-        const auto& geteilt = geteilterOrdner();
+    // The same on a shared folder, through the first computer's mount.
+    int32_t oeffnenGeteilt(int personen, support::Netz netz) {
+        const auto& geteilt = geteilterOrdner(netz);
         if (!geteilt) throw std::runtime_error("no shared folder");
         const std::string name = "Personen" + std::to_string(personen) + ".ZDB";
         if (!fs::exists(geteilt->server() + "/" + name))
@@ -129,19 +130,21 @@ Programm& programm() {
     return p;
 }
 
-// Where a figure is taken: a file of that many persons, on the local disk or on the shared folder.
+// Where a figure is taken: a file of that many persons, on the local disk or on a shared folder.
 struct Datei {
     int personen;
     bool geteilt = false;
-    int32_t oeffnen() const { return geteilt ? programm().oeffnenGeteilt(personen) : programm().oeffnen(personen); }
+    support::Netz netz = support::Netz::Sshfs;
+    int32_t oeffnen() const {
+        return geteilt ? programm().oeffnenGeteilt(personen, netz) : programm().oeffnen(personen);
+    }
 };
 
 // Every benchmark below times what the person waits for: from the click to the window shown, or
 // to the action done.
 
-void open_file(benchmark::State& state, int personen) {
-    auto& p = programm();
-    p.oeffnen(personen);
+void open_file(benchmark::State& state, const Datei& d) {
+    d.oeffnen();
     const std::string datei = gDatenbankName;
     for (auto _ : state) {
         CloseDataFile();
@@ -411,27 +414,35 @@ void anmelden(const char* name, F f, int wiederholungen = 0, int iterationen = 0
     }
 }
 
-// A figure of one person: at each size, and on the shared folder.
+// A figure of one person: at each size, and on both shared folders.
 void anmeldenPerson(const char* name, void (*f)(benchmark::State&, const Datei&), int wiederholungen = 0,
                     int iterationen = 0) {
     anmelden(
         name, [f](benchmark::State& s, int personen) { f(s, Datei{personen}); }, wiederholungen, iterationen);
-    const std::string geteilt = std::string(name) + "_shared";
-    if (!geteilterOrdner()) return;
-    auto* b = benchmark::RegisterBenchmark(geteilt.c_str(), [f](benchmark::State& s) { f(s, Datei{10, true}); });
-    b->UseManualTime()->Unit(benchmark::kMillisecond);
-    if (wiederholungen) b->Repetitions(wiederholungen);
-    if (iterationen) b->Iterations(iterationen);
+    for (const support::Netz netz : {support::Netz::Sshfs, support::Netz::Samba}) {
+        if (!geteilterOrdner(netz)) continue;
+        const std::string geteilt = std::string(name) + (netz == support::Netz::Samba ? "_smb" : "_shared");
+        auto* b = benchmark::RegisterBenchmark(geteilt.c_str(),
+                                               [f, netz](benchmark::State& s) { f(s, Datei{10, true, netz}); });
+        b->UseManualTime()->Unit(benchmark::kMillisecond);
+        if (wiederholungen) b->Repetitions(wiederholungen);
+        if (iterationen) b->Iterations(iterationen);
+    }
 }
 
-// The shared folder for the figures "<name>_shared", or a line for each that says why there is none.
+// The shared folders for the figures "<name>_shared" and "<name>_smb", or a line for each figure
+// that says why there is none.
 void ordnerTeilen(const std::vector<const char*>& figuren) {
-    auto o = std::make_unique<support::SharedFolder>();
-    if (o->notPossible().empty()) {
-        geteilterOrdner() = std::move(o);
-        return;
+    for (const support::Netz netz : {support::Netz::Sshfs, support::Netz::Samba}) {
+        auto o = std::make_unique<support::SharedFolder>(netz);
+        if (o->notPossible().empty()) {
+            geteilterOrdner(netz) = std::move(o);
+            continue;
+        }
+        for (const char* f : figuren)
+            std::printf("%s%s skipped: %s\n", f, netz == support::Netz::Samba ? "_smb" : "_shared",
+                        o->notPossible().c_str());
     }
-    for (const char* f : figuren) std::printf("%s_shared skipped: %s\n", f, o->notPossible().c_str());
     std::fflush(stdout);
 }
 
@@ -439,7 +450,7 @@ void ordnerTeilen(const std::vector<const char*>& figuren) {
 
 int main(int argc, char** argv) {
     forms::setUntrappedErrorHandler([](const vb::Error& e) { ShowErrorMessage(e); });
-    ordnerTeilen({"rating", "test_window", "save_person", "person_window", "chooser"});
+    ordnerTeilen({"rating", "test_window", "save_person", "person_window", "chooser", "open_file"});
     anmeldenPerson("rating", rating);
     anmeldenPerson("test_window", test_window, 0, 20);
     anmeldenPerson("save_person", save_person, 0, 10);
@@ -447,7 +458,7 @@ int main(int argc, char** argv) {
     anmelden("person_window_first", person_window_first, 3, 1);
     anmeldenPerson("chooser", chooser, 3, 2);
     anmelden("chooser_choice", chooser_choice, 3, 2);
-    anmelden("open_file", open_file, 3, 3);
+    anmeldenPerson("open_file", open_file, 3, 3);
     anmelden("evaluation", evaluation, 0, 10);
     anmelden("report_pdf", report_pdf, 3, 3);
     anmelden(
@@ -462,6 +473,7 @@ int main(int argc, char** argv) {
         // The file on the shared folder is let go of before the folder is unmounted.
         if (gDateiOffen) CloseDataFile();
         db::DBEngine::instance().releaseAll();
-        geteilterOrdner().reset();
+        geteilterOrdner(support::Netz::Sshfs).reset();
+        geteilterOrdner(support::Netz::Samba).reset();
     });
 }
