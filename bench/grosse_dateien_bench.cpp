@@ -135,9 +135,7 @@ struct Datei {
     int personen;
     bool geteilt = false;
     support::Netz netz = support::Netz::Sshfs;
-    int32_t oeffnen() const {
-        return geteilt ? programm().oeffnenGeteilt(personen, netz) : programm().oeffnen(personen);
-    }
+    int32_t oeffnen() const { return geteilt ? programm().oeffnenGeteilt(personen, netz) : programm().oeffnen(personen); }
 };
 
 // Every benchmark below times what the person waits for: from the click to the window shown, or
@@ -422,8 +420,9 @@ void anmeldenPerson(const char* name, void (*f)(benchmark::State&, const Datei&)
     for (const support::Netz netz : {support::Netz::Sshfs, support::Netz::Samba}) {
         if (!geteilterOrdner(netz)) continue;
         const std::string geteilt = std::string(name) + (netz == support::Netz::Samba ? "_smb" : "_shared");
-        auto* b = benchmark::RegisterBenchmark(geteilt.c_str(),
-                                               [f, netz](benchmark::State& s) { f(s, Datei{10, true, netz}); });
+        auto* b = benchmark::RegisterBenchmark(geteilt.c_str(), [f, netz](benchmark::State& s) {
+            f(s, Datei{10, true, netz});
+        });
         b->UseManualTime()->Unit(benchmark::kMillisecond);
         if (wiederholungen) b->Repetitions(wiederholungen);
         if (iterationen) b->Iterations(iterationen);

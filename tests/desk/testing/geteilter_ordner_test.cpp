@@ -4,6 +4,8 @@
 // written over, and a lock left by a killed program or another computer keeps nobody out for ever.
 
 #include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
 #include <sys/inotify.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -90,9 +92,12 @@ protected:
 
     // The other computer: a forked child on the second mount that says 'r' when the file is
     // open, does its work and says 'k' when it ended without a message other than `erwartet`,
-    // 'e' otherwise; it waits for 'q' before it closes the file and ends.
-    void andererRechner(const std::function<void()>& arbeit, const std::string& erwartet = "\x01") {
+    // 'e' otherwise; it waits for 'q' before it closes the file and ends. Given a `name`, it is
+    // a computer of that name (its own UTS namespace), as another computer of the practice is.
+    void andererRechner(const std::function<void()>& arbeit, const std::string& erwartet = "\x01",
+                        const std::string& name = {}) {
         ASSERT_TRUE(anderer.starten([&] {
+            if (!name.empty() && (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(name.data(), name.size()) != 0)) return 4;
             sitzung(ordner.second());
             anderer.sagen('r');
             arbeit();
@@ -150,12 +155,18 @@ protected:
     }
 
     // One computer's part of a long run until `ende`: a new person saved, three of its statements
-    // rated in the test window, the windows closed, again and again. What was confirmed (the
-    // person's save, each rating that came back without a message) goes into `protokoll` as
-    // "Vorname|Nachname|Aussage|Wert" lines ("Vorname|Nachname" for the person); every other
-    // message ends the run and stands in the protokoll as "!" and its text.
+    // rated in the test window, the windows closed, again and again, and every tenth time the data
+    // file closed and opened again. What was confirmed (the person's save, each rating that came
+    // back without a message) goes into `protokoll` as "Vorname|Nachname|Aussage|Wert" lines
+    // ("Vorname|Nachname" for the person); every other message ends the run and stands in the
+    // protokoll as "!" and its text. How long each save and rating took stands in lines "#…".
     void imWechsel(const std::string& vorname, std::chrono::steady_clock::time_point ende, const std::string& protokoll) {
         std::ofstream out(protokoll);
+        using Uhr = std::chrono::steady_clock;
+        auto ms = [](Uhr::time_point seit) {
+            return std::chrono::duration_cast<std::chrono::microseconds>(Uhr::now() - seit).count() / 1000.0;
+        };
+        const std::string mount = gDatenbankName.substr(0, gDatenbankName.size() - std::string("/test.ZDB").size());
         auto fremd = [&](size_t seit) {
             bool gab = false;
             for (size_t m = seit; m < meldungen().size(); ++m)
@@ -172,7 +183,9 @@ protected:
             const std::string nachname = std::to_string(i);
             size_t vorher = meldungen().size();
             host->answer(forms::vbNo);
+            auto beginn = Uhr::now();
             speichern(vorname, nachname);
+            out << "#speichern " << ms(beginn) << "\n";
             if (fremd(vorher)) return;
             if (meldungen().size() != vorher + 1) {
                 out << "!no confirmation for " << vorname << " " << nachname << "\n";
@@ -194,7 +207,9 @@ protected:
                 f.Text2_GotFocus();
                 f.Text1.setText(std::to_string(wert));
                 vorher = meldungen().size();
+                beginn = Uhr::now();
                 f.Befehl6_Click();
+                out << "#bewerten " << ms(beginn) << "\n";
                 if (fremd(vorher)) return;
                 out << vorname << "|" << nachname << "|" << n << "|" << wert << std::endl;
             }
@@ -205,6 +220,20 @@ protected:
             // As a window that closes writes a file of the program's own (its picture, the
             // settings): that looks at the data file's side files while the other one may save.
             ini::writeIniFile(protokoll + ".ini", {{"Lauf", {{"Person", nachname}}}});
+            if (i % 10 == 0) {
+                vorher = meldungen().size();
+                beginn = Uhr::now();
+                try {
+                    gDatenbank.reset();
+                    datei->Close();
+                    datei.reset();
+                    sitzung(mount);
+                } catch (const vb::Error& e) {
+                    out << "!" << e.description() << " " << e.number() << std::endl;
+                    return;
+                }
+                out << "#oeffnen " << ms(beginn) << "\n";
+            }
         }
     }
 
@@ -604,8 +633,11 @@ TEST_P(Dauerlauf, TwoComputersSavingRatingAndClosingForTwoMinutesLoseNothingAndS
     // The busy timeout the program has: a wait beyond it is a message, and fails the run.
     db::DBEngine::instance().setBusyTimeout(3000);
     const std::string zwei = path("zwei.txt"), eins = path("eins.txt");
-    const auto ende = Clock::now() + std::chrono::seconds(120);
-    andererRechner([&] { imWechsel("Zwei", ende, zwei); }, DialogTxt(19));
+    // ZUV_DAUERLAUF_SEKUNDEN=n runs it longer; ZUV_DAUERLAUF_PROTOKOLL=dir keeps both computers'
+    // protocols there, with the times of each save and rating.
+    const char* sekunden = std::getenv("ZUV_DAUERLAUF_SEKUNDEN");
+    const auto ende = Clock::now() + std::chrono::seconds(sekunden ? std::atoi(sekunden) : 120);
+    andererRechner([&] { imWechsel("Zwei", ende, zwei); }, DialogTxt(19), "praxis-2");
     ASSERT_EQ(hoeren(), 'r');
     sitzung(ordner.first());
     imWechsel("Eins", ende, eins);
@@ -615,11 +647,18 @@ TEST_P(Dauerlauf, TwoComputersSavingRatingAndClosingForTwoMinutesLoseNothingAndS
     datei.reset();
     EXPECT_EQ(hoeren(), 'k');
     EXPECT_EQ(beenden(), 0);
+    if (const char* behalten = std::getenv("ZUV_DAUERLAUF_PROTOKOLL"))
+        for (const std::string& protokoll : {eins, zwei})
+            std::filesystem::copy_file(protokoll,
+                                       std::string(behalten) + "/" + support::netzName(GetParam()) + "-" +
+                                           std::filesystem::path(protokoll).filename().string(),
+                                       std::filesystem::copy_options::overwrite_existing);
     std::set<std::string> bestaetigt;
     std::map<std::string, int> personen;
     for (const std::string& protokoll : {eins, zwei}) {
         std::istringstream in(support::readFile(protokoll));
         for (std::string zeile; std::getline(in, zeile);) {
+            if (zeile[0] == '#') continue;
             EXPECT_NE(zeile[0], '!') << protokoll << ": " << zeile.substr(1);
             if (std::count(zeile.begin(), zeile.end(), '|') == 1) ++personen[zeile.substr(0, zeile.find('|'))];
             else bestaetigt.insert(zeile);
