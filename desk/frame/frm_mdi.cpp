@@ -522,6 +522,7 @@ void frmMDI::NewLocalDB(const std::string& pfad) {
     // whole: a file that fails halfway never stands there, also where the file server refuses for
     // a while to delete it (what stays of it goes with the leftovers at the next start).
     std::string entwurf;
+    bool gemacht = false;  // under the chosen name, whole, but not opened yet
     try {
         sanduhr();
         SetStatusText(LabelTxt(7), true);
@@ -560,6 +561,7 @@ void frmMDI::NewLocalDB(const std::string& pfad) {
         neu.reset();
         db::DBEngine::instance().moveNewDatabase(entwurf, pfad);
         entwurf.clear();
+        gemacht = true;
         neu = gWorkspace->OpenDatabase(pfad);
         gDatenbankName = pfad;
         gDatenbank = neu;
@@ -575,10 +577,12 @@ void frmMDI::NewLocalDB(const std::string& pfad) {
             }
         }
         neu.reset();
-        if (!entwurf.empty()) {
-            // With its journal or log: nothing of it stays beside the chosen name.
+        // With its journal or log: nothing of the failed command stays, neither beside the chosen
+        // name nor under it (a file made whole that could not be opened then, on a disk that
+        // filled up meanwhile).
+        if (!entwurf.empty() || gemacht) {
             try {
-                db::DBEngine::instance().removeDatabaseFile(entwurf);
+                db::DBEngine::instance().removeDatabaseFile(gemacht ? pfad : entwurf);
             } catch (...) {
             }
         }

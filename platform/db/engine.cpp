@@ -271,23 +271,30 @@ void DBEngine::moveNewDatabase(const std::string& draftIn, const std::string& ta
     releaseFile(draft);
     {
         // A file closed with its log beside it (a checkpoint that failed on a full disk says
-        // nothing as the file closes) would arrive without what the log holds: the file leaves
-        // its log here, and a fault doing so is this step's. It goes over to its log again when
-        // it is next written (see Connection::prepareWrite).
+        // nothing as the file closes) would arrive without what the log holds: everything the
+        // log holds goes into the file here, and a fault doing so is this step's.
         RawDb r;
         int rc = sqlite3_open_v2(draft.c_str(), &r.db, SQLITE_OPEN_READWRITE,
                                  detail::onSharedFolder(draft) ? detail::sharedFolderVfs() : nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_exec(r.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        // Read once, so that the file's log is open for the checkpoint.
+        if (rc == SQLITE_OK) rc = sqlite3_exec(r.db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        int logFrames = -1, written = -1;
+        if (rc == SQLITE_OK)
+            rc = sqlite3_wal_checkpoint_v2(r.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &written);
         if (rc != SQLITE_OK) raise(diskErrorNumber(rc, detail::lastSystemError(r.db)), targetIn);
+        if (logFrames > 0 && written != logFrames) raise(vb::err::DiskOrNetworkError, targetIn);
         rc = sqlite3_close(r.db);
         r.db = nullptr;
         if (rc != SQLITE_OK) raise(vb::err::DiskOrNetworkError, targetIn);
     }
+    // What stays beside the draft holds nothing now: an empty log, its index, an emptied journal.
     std::error_code ec;
-    if (fs::exists(draft + "-wal", ec)) raise(vb::err::DiskOrNetworkError, targetIn);
-    // An empty journal left of a shared folder's file is nobody's.
-    if (fs::exists(draft + "-journal", ec) && fs::file_size(draft + "-journal", ec) == 0)
-        fs::remove(draft + "-journal", ec);
+    for (const char* side : {"-wal", "-journal"})
+        if (fs::exists(draft + side, ec)) {
+            if (fs::file_size(draft + side, ec) != 0) raise(vb::err::DiskOrNetworkError, targetIn);
+            fs::remove(draft + side, ec);
+        }
+    fs::remove(draft + "-shm", ec);
     try {
         files::syncFile(draft);
         files::moveIntoPlace(draft, target, false);

@@ -294,8 +294,12 @@ std::vector<Leftover>& leftovers() {
 constexpr auto kLeftoverRetries = std::chrono::seconds(30);
 constexpr auto kLeftoverPause = std::chrono::milliseconds(20);
 
+// Called with guard() held; the releaser tries again (see releaseIdle).
+void wakeReleaser();
+
 void leaveForLater(Leftover::Kind kind, const std::string& folder, const std::string& record = {}) {
     leftovers().push_back({kind, folder, record, Clock::now() + kLeftoverRetries});
+    wakeReleaser();
 }
 
 // Lets go of this program's lock (`record`) in `folder`: true once the lock's name is free of it, or
@@ -670,7 +674,10 @@ void releaseIdle() {
 }
 
 // Called with guard() held, when a lock becomes idle.
+bool g_ending = false;  // the program ends: its exit handler lets go itself, no releaser starts
+
 void wakeReleaser() {
+    if (g_ending) return;
     if (!g_releaserRuns) {
         g_releaserRuns = true;
         std::thread(releaseIdle).detach();
@@ -682,6 +689,7 @@ void wakeReleaser() {
 // does not let go of within a second is left to the next program (removeEndedLeftovers).
 void releaseAtExit() {
     std::unique_lock<std::mutex> g(guard());
+    g_ending = true;
     for (auto& [folder, l] : locks())
         if (l.shared == 0) {
             releaseFolder(l);
@@ -706,6 +714,8 @@ void afterForkInChild() {
         l.held = false;
         l.unlocked = false;
     }
+    // What the parent has not let go of yet is the parent's to let go of.
+    leftovers().clear();
     guard().unlock();
 }
 
@@ -724,10 +734,7 @@ int xClose(sqlite3_file* f) {
             FileLock& l = *s.lock;
             if (!s.readOnly && !l.unlocked) removeIdleJournal(l);
             releaseFolder(l);
-            if (l.held) {
-                leaveForLater(Leftover::Held, l.folder, l.record);
-                wakeReleaser();
-            }
+            if (l.held) leaveForLater(Leftover::Held, l.folder, l.record);
             locks().erase(l.folder);
         }
         s.lock = nullptr;
@@ -905,6 +912,26 @@ int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
     return g_inner->xAccess(g_inner, name, flags, out);
 }
 
+// A rollback journal is emptied, never deleted, wherever SQLite would delete it (at the end of a
+// transaction in its journal mode DELETE, after rolling back a hot journal): on SMB the delete fails
+// while any computer has the journal open, and would fail a commit that is in the file already.
+// Emptied and synced, it is no journal to roll back, as a deleted one is none.
+int vDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+    static constexpr std::string_view kJournal = "-journal";
+    const std::string_view n = name ? std::string_view(name) : std::string_view();
+    if (n.size() <= kJournal.size() || n.substr(n.size() - kJournal.size()) != kJournal)
+        return g_inner->xDelete(g_inner, name, syncDir);
+    (void)vfs;
+    // Opened for reading too: an SMB client (smbnetfs) truncates no file opened for writing only.
+    const int fd = ::open(name, O_RDWR | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? SQLITE_OK : SQLITE_IOERR_DELETE;
+    using Ftruncate = int (*)(int, off_t);
+    auto truncate = reinterpret_cast<Ftruncate>(g_inner->xGetSystemCall(g_inner, "ftruncate"));
+    const bool emptied = (truncate ? truncate : &::ftruncate)(fd, 0) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    return emptied ? SQLITE_OK : SQLITE_IOERR_DELETE;
+}
+
 sqlite3_vfs g_vfs{};
 
 bool registerVfs() {
@@ -918,6 +945,7 @@ bool registerVfs() {
     g_vfs.pNext = nullptr;
     g_vfs.xOpen = vOpen;
     g_vfs.xAccess = vAccess;
+    g_vfs.xDelete = vDelete;
     return sqlite3_vfs_register(&g_vfs, 0) == SQLITE_OK;
 }
 

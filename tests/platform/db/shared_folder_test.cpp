@@ -321,7 +321,8 @@ TEST_P(SharedLockNetz, AJournalSeenWhileTheOtherComputerSavedDoesNotStopTheNextS
         EXPECT_EQ(one(zwei, "SELECT count(*) FROM t"), std::to_string(2 * runde)) << "round " << runde;
         if (HasFailure()) break;
     }
-    // A journal that cannot be made still fails the save.
+    // A journal that cannot be made still fails the save (the journal stays between saves, emptied).
+    ::unlink((ordner.second() + "/j.db-journal").c_str());
     ASSERT_EQ(::mkdir((ordner.second() + "/j.db-journal").c_str(), 0755), 0);
     const int rc = exec(eins, "INSERT INTO t VALUES (0)");
     EXPECT_TRUE(rc == SQLITE_CANTOPEN || (rc & 0xFF) == SQLITE_IOERR) << rc << " " << sqlite3_errmsg(eins);
