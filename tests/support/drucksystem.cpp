@@ -84,7 +84,25 @@ bool Druckserver::starten(const std::string& warteschlange, std::string& warum) 
         warum = "no folder for the scheduler";
         return false;
     }
-    for (const char* d : {"spool", "cache", "state", "log"}) fs::create_directories(m_dir / d);
+    // A port found free may be taken by another program before the scheduler listens on it (the
+    // tests run many at once): the scheduler then answers nobody, or another one answers in its
+    // place. Such a start is tried again on another port.
+    for (int versuch = 1;; ++versuch) {
+        if (versuchen(warteschlange, warum)) return true;
+        if (m_cupsd.state() != QProcess::NotRunning) {
+            m_cupsd.kill();
+            m_cupsd.waitForFinished(5000);
+        }
+        if (versuch == 3) return false;
+    }
+}
+
+bool Druckserver::versuchen(const std::string& warteschlange, std::string& warum) {
+    std::error_code ec;
+    for (const char* d : {"spool", "cache", "state", "log"}) {
+        fs::remove_all(m_dir / d, ec);
+        fs::create_directories(m_dir / d);
+    }
     m_server = "127.0.0.1:" + std::to_string(freierPort());
     writeFile(m_dir / "cupsd.conf", "Listen " + m_server +
                                         "\nLogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
@@ -115,8 +133,8 @@ bool Druckserver::starten(const std::string& warteschlange, std::string& warum) 
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     const auto r = run("lpadmin -h " + m_server + " -p " + shellQuote(warteschlange) + " -E -v file:///dev/null -m raw");
-    if (r.status != 0) {
-        warum = "the test queue cannot be set up: " + r.output;
+    if (r.status != 0 || m_cupsd.state() == QProcess::NotRunning) {
+        warum = "the test queue cannot be set up: " + r.output + fehlerprotokoll();
         return false;
     }
     return true;

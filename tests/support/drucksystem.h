@@ -47,6 +47,7 @@ public:
     std::string fehlerprotokoll() const;
 
 private:
+    bool versuchen(const std::string& warteschlange, std::string& warum);
     std::filesystem::path m_dir;
     std::string m_server;
     QProcess m_cupsd;
