@@ -7,6 +7,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <set>
+#include <vector>
+
 #include "desk/common/globals.h"
 #include "platform/forms/form.h"
 #include "platform/forms/screen.h"
@@ -21,6 +27,7 @@
 #include "platform/forms/screen.h"
 #include "platform/ini/ini_file.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/variant.h"
 
 // The data folder named in the INI file. Without the key the program folder is taken (the value
 // the installation writes there), so a damaged INI file does not leave a path of NUL characters.
@@ -234,45 +241,155 @@ void StartEngineEinrichten() {
 }
 
 namespace {
-// A text row left empty in the table (Null) is an empty text: it must not end the loading, or
-// every later position would be missing.
-std::string textFeld(db::Recordset& rs) { return Feldtext(rs, "BeschriftungDtsch"); }
+constexpr const char* kTexttabellen[] = {"MenuTxt",      "labelTxt",      "DialogTxt",
+                                         "MenuTxtTypen", "labelTxtTypen", "DialogTxtTypen"};
+
+struct Textzeile {
+    vb::Variant id;
+    vb::Variant text;
+};
+
+// ID order as the table is read: a row without ID comes first.
+bool vorher(const Textzeile& a, const Textzeile& b) {
+    if (a.id.isNull() || b.id.isNull()) return a.id.isNull() && !b.id.isNull();
+    return a.id.toLong() < b.id.toLong();
+}
+
+std::vector<Textzeile> textzeilen(db::Database& d, const std::string& tabelle) {
+    auto rs = d.OpenRecordset("SELECT DISTINCTROW " + tabelle + ".ID, " + tabelle + ".BeschriftungDtsch FROM " + tabelle +
+                                  " ORDER BY " + tabelle + ".ID;",
+                              db::RecordsetType::Snapshot);
+    std::vector<Textzeile> zeilen;
+    for (; !rs->Eof(); rs->MoveNext())
+        zeilen.push_back({rs->Fields("ID").Value(), rs->Fields("BeschriftungDtsch").Value()});
+    rs->Close();
+    return zeilen;
+}
+
+// The rows of `installiert` whose ID `vorhanden` lacks, in ID order.
+std::vector<Textzeile> fehlendeZeilen(const std::vector<Textzeile>& vorhanden,
+                                      const std::vector<Textzeile>& installiert) {
+    std::set<int32_t> ids;
+    for (const Textzeile& z : vorhanden)
+        if (!z.id.isNull()) ids.insert(z.id.toLong());
+    std::vector<Textzeile> fehlend;
+    for (const Textzeile& z : installiert)
+        if (!z.id.isNull() && !ids.count(z.id.toLong())) fehlend.push_back(z);
+    return fehlend;
+}
+
+// The installation's own settings database where the run uses another one (the user's copy, a data
+// folder's own): a copy made by an older installation lacks the texts a newer one added, and takes
+// them from there. Empty where the run uses the installation's, or there is none.
+std::string installierteEinstellungen() {
+    const std::string installiert = files::resolve(programmOrdnerDatei(kProgrammDBName));
+    if (gProgrammDB.empty() || !files::FileExists(installiert) ||
+        files::samePath(files::resolve(gProgrammDB), installiert))
+        return {};
+    return installiert;
+}
+
+// The texts of the installation's settings database, table by table; none where it cannot be read
+// (the texts of the database in use then are all there is, as before).
+std::map<std::string, std::vector<Textzeile>> installierteTexte(const std::string& installiert,
+                                                                const std::vector<std::string>& tabellen) {
+    std::map<std::string, std::vector<Textzeile>> texte;
+    try {
+        auto d = gWorkspace->OpenDatabase(installiert, false, true);
+        for (const std::string& t : tabellen)
+            if (d->hasTable(t)) texte[t] = textzeilen(*d, t);
+        d->Close();
+    } catch (const vb::Error&) {
+        texte.clear();
+    }
+    return texte;
+}
+
+// The settings database of the run may be written, and its journal made beside it.
+bool einstellungsdatenbankSchreibbar() {
+    const std::string datei = files::resolve(gProgrammDB);
+    const size_t schnitt = datei.find_last_of('/');
+    return files::fileWritable(datei) &&
+           files::folderWritable(schnitt == std::string::npos ? std::string(".") : datei.substr(0, schnitt));
+}
+
+// The text rows (all six tables, by ID) that the installation's settings database has and the one
+// in use lacks are added to it in one transaction; nothing it holds is changed. Where it may not be
+// written, nothing is written at all, not even a journal beside it.
+void fehlendeTexteEintragen() {
+    const std::string installiert = installierteEinstellungen();
+    if (installiert.empty() || !einstellungsdatenbankSchreibbar()) return;
+    const auto quelle = installierteTexte(installiert, {std::begin(kTexttabellen), std::end(kTexttabellen)});
+    if (quelle.empty()) return;
+    try {
+        auto d = gWorkspace->OpenDatabase(files::resolve(gProgrammDB));
+        // Only a file that lacks texts gets a transaction: an up-to-date copy is not locked at every start.
+        auto fehlen = [&] {
+            std::map<std::string, std::vector<Textzeile>> fehlend;
+            for (const auto& [t, zeilen] : quelle) {
+                // A table the file lacks altogether is not made here: the loading names it.
+                if (!d->hasTable(t)) continue;
+                if (auto f = fehlendeZeilen(textzeilen(*d, t), zeilen); !f.empty()) fehlend[t] = std::move(f);
+            }
+            return fehlend;
+        };
+        if (!fehlen().empty()) {
+            // Looked at again inside the transaction: a program started at the same time may have
+            // added them since, and the tables have no key that would refuse a row twice.
+            db::inTransaction(*d, [&] {
+                for (const auto& [t, zeilen] : fehlen()) {
+                    auto rs = d->OpenRecordset(t, db::RecordsetType::Table);
+                    for (const Textzeile& z : zeilen) {
+                        rs->AddNew();
+                        rs->Fields("ID") = z.id;
+                        rs->Fields("BeschriftungDtsch") = z.text;
+                        rs->Update();
+                    }
+                    rs->Close();
+                }
+            });
+        }
+        d->Close();
+    } catch (const vb::Error&) {
+        // Nothing is added (a locked file, a full disk): the loading takes the missing texts from
+        // the installation's all the same, and the next start tries again.
+    }
+}
 }  // namespace
 
 void LoadUiTexts(const std::string& suffix) {
     gMenuTxt.clear();
     gDialogTxt.clear();
     gLabelTxt.clear();
+    std::vector<std::string> tabellen;
+    for (const char* t : {"MenuTxt", "labelTxt", "DialogTxt"}) tabellen.push_back(t + suffix);
+    // What the database in use lacks (one that may not be written, or whose rows could not be
+    // added) comes from the installation's: every position has its text.
+    const std::string installiert = installierteEinstellungen();
+    const auto ergaenzung = installiert.empty() ? std::map<std::string, std::vector<Textzeile>>()
+                                                : installierteTexte(installiert, tabellen);
     try {
-        auto lokal = gWorkspace->OpenDatabase(files::resolve(gProgrammDB));
-        auto lade = [&](const std::string& tabelle, bool mitId, auto ablegen) {
-            const std::string t = tabelle + suffix;
-            const std::string sql = mitId ? "SELECT DISTINCTROW " + t + ".ID, " + t + ".BeschriftungDtsch " + "FROM " +
-                                                t + " ORDER BY " + t + ".ID;"
-                                          : "SELECT DISTINCTROW " + t + ".BeschriftungDtsch " + "FROM " + t +
-                                                " ORDER BY " + t + ".ID;";
-            auto rs = lokal->OpenRecordset(sql, db::RecordsetType::Snapshot);
-            if (rs->RecordCount() != 0) {
-                rs->MoveLast();
-                const long n = rs->RecordCount();
-                if (n > 32767) throw vb::Error(vb::err::Overflow);
-                rs->MoveFirst();
-                for (long i = 0; i < n; ++i) {
-                    ablegen(*rs);
-                    if (!rs->Eof()) rs->MoveNext();
-                    if (rs->Eof()) break;
-                }
+        auto lokal = gWorkspace->OpenDatabase(files::resolve(gProgrammDB), false, !einstellungsdatenbankSchreibbar());
+        auto lade = [&](const std::string& tabelle, auto ablegen) {
+            std::vector<Textzeile> zeilen = textzeilen(*lokal, tabelle);
+            if (const auto e = ergaenzung.find(tabelle); e != ergaenzung.end()) {
+                const std::vector<Textzeile> fehlend = fehlendeZeilen(zeilen, e->second);
+                std::vector<Textzeile> alle;
+                alle.reserve(zeilen.size() + fehlend.size());
+                // Stable: the rows of the database in use keep their order among themselves.
+                std::merge(zeilen.begin(), zeilen.end(), fehlend.begin(), fehlend.end(), std::back_inserter(alle),
+                           vorher);
+                zeilen = std::move(alle);
             }
-            rs->Close();
+            if (zeilen.size() > 32767) throw vb::Error(vb::err::Overflow);
+            for (const Textzeile& z : zeilen) ablegen(z);
         };
-        lade("MenuTxt", false, [](db::Recordset& rs) { gMenuTxt.push_back(textFeld(rs)); });
-        lade("labelTxt", false, [](db::Recordset& rs) { gLabelTxt.push_back(textFeld(rs)); });
-        lade("DialogTxt", true, [](db::Recordset& rs) {
-            DialogText d;
-            d.ID = vb::CInt(rs.Fields("id").Value());
-            d.Text = textFeld(rs);
-            gDialogTxt.push_back(std::move(d));
-        });
+        // A text row left empty in the table (Null) is an empty text: it must not end the loading,
+        // or every later position would be missing.
+        auto text = [](const Textzeile& z) { return vb::textOrEmpty(z.text); };
+        lade(tabellen[0], [&](const Textzeile& z) { gMenuTxt.push_back(text(z)); });
+        lade(tabellen[1], [&](const Textzeile& z) { gLabelTxt.push_back(text(z)); });
+        lade(tabellen[2], [&](const Textzeile& z) { gDialogTxt.push_back({vb::CInt(z.id), text(z)}); });
         lokal->Close();
     } catch (const vb::Error& e) {
         // A missing table ends the loading silently: what was loaded stays, and the start names the
@@ -283,6 +400,7 @@ void LoadUiTexts(const std::string& suffix) {
 }
 
 void StartTexteLaden(const std::string& suffix) {
+    fehlendeTexteEintragen();
     LoadUiTexts(suffix);
     // The loading stops at the first table it cannot read, so the first empty one is named.
     const char* fehlend = gMenuTxt.empty()     ? "MenuTxt"

@@ -55,10 +55,14 @@ void SanduhrBeimWarten();
 // the run keeps, then through InitDatabaseEngine on the data folder the INI file names. No trap.
 void StartEngineEinrichten();
 // LoadUiTexts for the start: a text table that is missing or empty is an error that names it, since
-// no window can be captioned without its texts.
+// no window can be captioned without its texts. Where the settings database of the run is not the
+// installation's own (the user's copy made by an older installation, a data folder's own), the text
+// rows of all six tables that the installation's has and it lacks (by ID) are added to it first, in
+// one transaction, where it may be written; nothing it holds is changed.
 void StartTexteLaden(const std::string& suffix = "");
 // Loads the three text tables into gMenuTxt, gLabelTxt and gDialogTxt, by position in ID order; a
 // row without text (Null) is an empty text. `suffix` "" reads MenuTxt/labelTxt/DialogTxt, "Typen"
-// the reader's tables. Ends silently at a missing table, keeping what was loaded; any other error
-// goes to the caller.
+// the reader's tables. Rows the settings database of the run lacks and the installation's has are
+// taken from there (nothing is written). Ends silently at a missing table, keeping what was loaded;
+// any other error goes to the caller.
 void LoadUiTexts(const std::string& suffix = "");

@@ -109,6 +109,63 @@ TEST_F(CodexTest, AnAdministratorsInstallationStartsOnTheUsersOwnIniAndSettings)
     db::DBEngine::instance().reset();
 }
 
+// Before: the user's copy of the settings database that an older installation made lacked the
+// reader's texts this one added, and whatever needed one of them failed. Now the start adds the rows
+// the copy lacks, of the reader's tables and ZUVDESK's alike, and only those: the reader's settings
+// row stays as the user left it.
+TEST_F(CodexTest, TheUsersSettingsCopyOfAnOlderInstallationGainsTheTextsItLacks) {
+    inhalt();
+    const fs::path eigen = support::makeTempDir("zuv-eigen");
+    ::setenv("XDG_CONFIG_HOME", (eigen / "konfig").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (eigen / "daten").c_str(), 1);
+    struct Aufraeumen {
+        fs::path eigen;
+        ~Aufraeumen() {
+            ::unsetenv("XDG_CONFIG_HOME");
+            ::unsetenv("XDG_DATA_HOME");
+            std::error_code ec;
+            fs::remove_all(eigen, ec);
+        }
+    } aufraeumen{eigen};
+    const fs::path kopie = eigen / "konfig" / "zuv" / "zuv.sdb";
+    fs::create_directories(kopie.parent_path());
+    fs::copy_file(dir / "zuv.sdb", kopie);
+    auto sql = [](const fs::path& datei, const std::string& befehl) {
+        auto r = support::run("sqlite3 -batch " + support::shellQuote(datei.string()) + " " +
+                              support::shellQuote(befehl));
+        EXPECT_EQ(r.status, 0) << r.output;
+        return r.output;
+    };
+    auto texte = [&](const fs::path& datei, const std::string& tabelle) {
+        return sql(datei, "SELECT ID, BeschriftungDtsch FROM " + tabelle + " ORDER BY ID");
+    };
+    sql(kopie,
+        "DELETE FROM labelTxtTypen WHERE ID >= (SELECT max(ID) - 1 FROM labelTxtTypen);"
+        "DELETE FROM DialogTxtTypen WHERE ID >= (SELECT max(ID) - 1 FROM DialogTxtTypen);"
+        "DELETE FROM labelTxt WHERE ID >= 464; UPDATE KonfigurationTypen SET Standardschriftart = 'Courier';");
+    const std::string konfiguration = sql(kopie, "SELECT * FROM KonfigurationTypen");
+    ASSERT_NE(texte(kopie, "labelTxtTypen"), texte(dir / "zuv.sdb", "labelTxtTypen"));
+    support::NurLesbareAnsicht ansicht(dir);
+    if (!ansicht.fehler().empty()) GTEST_SKIP() << "no read-only mount on this machine: " << ansicht.fehler();
+    files::setProgramFolder(ansicht.pfad().string());
+    ASSERT_TRUE(starte()) << (h().messages().empty() ? "" : h().messages()[0]);
+    EXPECT_TRUE(h().messages().empty());
+    EXPECT_EQ(gProgrammDB, kopie.string());
+    for (const char* t : {"labelTxtTypen", "DialogTxtTypen", "labelTxt"})
+        EXPECT_TRUE(texte(kopie, t) == texte(dir / "zuv.sdb", t)) << t;
+    EXPECT_EQ(sql(kopie, "SELECT * FROM KonfigurationTypen"), konfiguration);
+    EXPECT_EQ(gStandardschriftart, "Courier");
+    std::string geladen;
+    for (const std::string& t : gLabelTxt) geladen += t + "\n";
+    EXPECT_TRUE(geladen == sql(dir / "zuv.sdb", "SELECT BeschriftungDtsch FROM labelTxtTypen ORDER BY ID"));
+    geladen.clear();
+    for (const DialogText& d : gDialogTxt) geladen += d.Text + "\n";
+    EXPECT_TRUE(geladen == sql(dir / "zuv.sdb", "SELECT BeschriftungDtsch FROM DialogTxtTypen ORDER BY ID"));
+    EXPECT_EQ(DialogTxt(static_cast<int>(gDialogTxt.size()) - 1), gDialogTxt.back().Text);
+    forms::resetAllWindows();
+    db::DBEngine::instance().reset();
+}
+
 TEST_F(CodexTest, TenWindowsAtMostAndTheMenusFollowTheirCount) {
     inhalt();
     ASSERT_TRUE(starte());

@@ -2,6 +2,8 @@
 // through a read-only mount, which holds for root too). What the program writes goes to the user's
 // own folders; what it only reads comes from the installation.
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <functional>
 
@@ -13,6 +15,32 @@
 using namespace frame_test;
 
 namespace {
+
+// The rows `sql` gives from the file, each as its columns joined by '|', read past the engine as
+// another program would; or `sql` run on it.
+std::vector<std::string> zeilen(const fs::path& datei, const std::string& sql) {
+    std::vector<std::string> z;
+    sqlite3* roh = nullptr;
+    EXPECT_EQ(sqlite3_open(datei.c_str(), &roh), SQLITE_OK) << datei;
+    char* fehler = nullptr;
+    auto zeile = [](void* ziel, int n, char** werte, char**) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += (i ? "|" : "") + std::string(werte[i] ? werte[i] : "NULL");
+        static_cast<std::vector<std::string>*>(ziel)->push_back(s);
+        return 0;
+    };
+    EXPECT_EQ(sqlite3_exec(roh, sql.c_str(), zeile, &z, &fehler), SQLITE_OK) << (fehler ? fehler : "");
+    sqlite3_free(fehler);
+    sqlite3_close(roh);
+    return z;
+}
+
+// What a copy made by an older installation lacks: the newest rows of labelTxt and DialogTxt.
+constexpr const char* kAeltereKopie = "DELETE FROM labelTxt WHERE ID >= 464; DELETE FROM DialogTxt WHERE ID >= 162;";
+std::vector<std::string> texte(const fs::path& datei, const std::string& tabelle, int ab = 0) {
+    return zeilen(datei,
+                  "SELECT ID, BeschriftungDtsch FROM " + tabelle + " WHERE ID >= " + std::to_string(ab) + " ORDER BY ID");
+}
 
 class AdminInstallation : public FrameTest {
 protected:
@@ -306,6 +334,77 @@ TEST_F(AdminInstallation, ASettingsDatabaseThatMayNotBeWrittenGivesWayToTheUsers
     ::chmod(konfig().c_str(), 0700);
     EXPECT_EQ(a, 0) << "10: started, 11: not one box, 12: its title, 13: the folder not named, 14: not said "
                        "what to do";
+}
+
+// Before: the user's copy of the settings database that an older installation made lacked the texts
+// this one added, and every page or message that needed one of them failed (index out of range).
+// Now the start adds the rows the copy lacks, and only those: the settings and the texts the user
+// changed there stay as they are.
+TEST_F(AdminInstallation, TheUsersCopyOfAnOlderInstallationGainsTheTextsItLacksAndKeepsTheRest) {
+    const fs::path kopie = konfig() / "zuv.sdb", installiert = dir / "zuv.sdb";
+    fs::create_directories(konfig());
+    fs::copy_file(installiert, kopie);
+    zeilen(kopie, std::string(kAeltereKopie) +
+                      "UPDATE Konfiguration SET ZUVSymbolFarbe = 'gelb';"
+                      "UPDATE labelTxt SET BeschriftungDtsch = 'Mein Titel' WHERE ID = 0;");
+    const auto konfiguration = zeilen(kopie, "SELECT * FROM Konfiguration");
+    ASSERT_EQ(texte(kopie, "labelTxt", 463).size(), 1u);
+    ASSERT_EQ(texte(kopie, "DialogTxt", 161).size(), 1u);
+    if (!geschlossen()) GTEST_SKIP() << "no read-only mount on this machine: " << ansicht->fehler();
+    h().input("Kartei");
+    ASSERT_TRUE(starte()) << (h().messages().empty() ? "" : h().messages()[0]);
+    EXPECT_EQ(fehler(), std::vector<std::string>{});
+    EXPECT_EQ(gProgrammDB, kopie.string());
+
+    // The copy holds the installation's texts, each once, but for the one the user changed.
+    EXPECT_EQ(texte(kopie, "labelTxt", 463), texte(installiert, "labelTxt", 463));
+    EXPECT_EQ(texte(kopie, "DialogTxt", 161), texte(installiert, "DialogTxt", 161));
+    EXPECT_TRUE(texte(kopie, "DialogTxt") == texte(installiert, "DialogTxt"));
+    auto label = texte(installiert, "labelTxt");
+    label.at(0) = "0|Mein Titel";
+    EXPECT_TRUE(texte(kopie, "labelTxt") == label);
+    EXPECT_EQ(zeilen(kopie, "SELECT * FROM Konfiguration"), konfiguration);
+
+    // The program shows them at their positions.
+    const auto installierteLabel = zeilen(installiert, "SELECT BeschriftungDtsch FROM labelTxt ORDER BY ID");
+    ASSERT_EQ(gLabelTxt.size(), installierteLabel.size());
+    for (int n = 464; n <= 467; ++n) EXPECT_EQ(LabelTxt(n), installierteLabel[n]) << n;
+    EXPECT_EQ(LabelTxt(0), "Mein Titel");
+    const auto meldungen = zeilen(installiert, "SELECT BeschriftungDtsch FROM DialogTxt ORDER BY ID");
+    ASSERT_EQ(gDialogTxt.size(), meldungen.size());
+    EXPECT_EQ(gDialogTxt[162].ID, 162);
+    EXPECT_EQ(DialogTxt(162), meldungen[162]);
+}
+
+// Where the settings database in use may not be written, its texts are completed from the
+// installation's all the same, and nothing is written into it or beside it.
+TEST_F(AdminInstallation, ASettingsCopyThatMayNotBeWrittenIsCompletedInMemoryAndLeftAsItIs) {
+    h().input("Kartei");
+    ASSERT_TRUE(starte());
+    const std::vector<std::string> label = gLabelTxt, menu = gMenuTxt;
+    const std::vector<DialogText> dialog = gDialogTxt;
+    const fs::path alt = eigen / "alt";
+    fs::create_directory(alt);
+    fs::copy_file(dir / "zuv.sdb", alt / "zuv.sdb");
+    zeilen(alt / "zuv.sdb", kAeltereKopie);
+    const std::string vorher = support::readFile(alt / "zuv.sdb");
+    support::NurLesbareAnsicht geschuetzt(alt);
+    if (!geschuetzt.fehler().empty()) GTEST_SKIP() << "no read-only mount on this machine: " << geschuetzt.fehler();
+    gProgrammDB = (geschuetzt.pfad() / "zuv.sdb").string();
+    ASSERT_NO_THROW(StartTexteLaden());
+    EXPECT_EQ(gLabelTxt, label);
+    EXPECT_EQ(gMenuTxt, menu);
+    ASSERT_EQ(gDialogTxt.size(), dialog.size());
+    for (size_t i = 0; i < dialog.size(); ++i) {
+        EXPECT_EQ(gDialogTxt[i].ID, dialog[i].ID) << i;
+        EXPECT_EQ(gDialogTxt[i].Text, dialog[i].Text) << i;
+    }
+    forms::resetAllWindows();
+    db::DBEngine::instance().reset();
+    EXPECT_EQ(support::readFile(alt / "zuv.sdb"), vorher);
+    std::vector<std::string> dateien;
+    for (const auto& e : fs::directory_iterator(alt)) dateien.push_back(e.path().filename().string());
+    EXPECT_EQ(dateien, std::vector<std::string>{"zuv.sdb"});
 }
 
 TEST_F(AdminInstallation, AnInstallationTheUserMayWriteKeepsEverythingInItsOwnFolder) {
