@@ -214,7 +214,13 @@ bool readHolder(const std::string& folder, LockHolder& h) {
     if (::stat(folder.c_str(), &st) != 0) return false;
     h = {};
     std::string text;
-    readRecord(folder, text);
+    if (readRecord(folder, text) == Read::None) {
+        // The mount may still know a folder the file server no longer has (a lock let go a
+        // moment ago): a folder that cannot be opened is no lock.
+        DIR* d = ::opendir(folder.c_str());
+        if (!d) return false;
+        ::closedir(d);
+    }
     const Record r = parse(text);
     h.record = r.text;
     auto field = [&](const char* k) {
@@ -267,6 +273,17 @@ bool removeLockFolder(const std::string& folder) {
     return ::rmdir(folder.c_str()) == 0 || errno == ENOENT;
 }
 
+// Renames a lock folder. A file server refuses for a moment to move a folder in which the same
+// client still has a file open, and a FUSE mount lets go of a file some moments after it was
+// closed: the record just written may still count as open. Such a refusal is tried again.
+bool renameFolder(const std::string& from, const std::string& to) {
+    for (int i = 0;; ++i) {
+        if (::rename(from.c_str(), to.c_str()) == 0) return true;
+        if ((errno != EACCES && errno != EBUSY && errno != EPERM) || i == 20) return false;
+        ::usleep(2000);
+    }
+}
+
 // What this program has not finished letting go of. A file server may refuse for a while to delete
 // a file that another computer reads at that moment (SMB: the record, while the other computer
 // looks who holds the lock), and a FUSE mount keeps a file deleted while it is open under a hidden
@@ -308,7 +325,7 @@ bool letGo(const std::string& folder, const std::string& record) {
     // Moved aside in one step, the name is free at once, also while another computer reads the
     // record: SMB keeps a file open elsewhere from being deleted, but Samba lets its folder move.
     const std::string aside = ownName(folder, "old");
-    if (::rename(folder.c_str(), aside.c_str()) == 0) {
+    if (renameFolder(folder, aside)) {
         std::string moved;
         const Read read = readRecord(aside, moved);
         if (read == Read::Unreadable || (read == Read::Record && moved != record)) {
@@ -382,21 +399,41 @@ int makeLock(const std::string& folder, std::string& record) {
     // A folder of that name that holds a record stops the rename. An empty one is no lock (a lock
     // appears with its record, and loses it only as it is let go): it goes, where the file system
     // does not replace it by the rename anyway.
-    bool moved = ::rename(draft.c_str(), folder.c_str()) == 0;
-    if (!moved && ::rmdir(folder.c_str()) == 0) moved = ::rename(draft.c_str(), folder.c_str()) == 0;
+    bool moved = renameFolder(draft, folder);
+    if (!moved && ::rmdir(folder.c_str()) == 0) moved = renameFolder(draft, folder);
     if (moved) return SQLITE_OK;
     if (!removeLockFolder(draft)) leaveForLater(Leftover::Aside, draft);
     return SQLITE_BUSY;
 }
 
+// When this program first saw another computer's folder of a lock beside a data file (see
+// removeEndedLeftovers). Called with guard() held.
+std::map<std::string, Clock::time_point>& seenElsewhere() {
+    static auto* m = new std::map<std::string, Clock::time_point>;
+    return *m;
+}
+
 // What programs that ended left beside a data file: lock folders moved aside and drafts of locks
 // ("<file>.lock.old-…", "<file>.lock.new-<computer>-<process>-<n>"). Those of this computer go once
-// their program has ended; another computer's once they are a minute old, far longer than any of
-// them lives while its program runs. `names` are names in the data file's folder.
+// their program has ended (this program's own at once); another computer's once this program has
+// seen them for a minute, far
+// longer than any of them lives while its program runs. Those are not looked at meanwhile: a
+// folder that its computer is removing at that moment may not be asked for on SMB (its client
+// then takes the server for one that answers no such question, and fails every later one).
+// `names` are names in the data file's folder.
 void removeEndedLeftovers(const std::string& dataFile, const std::vector<std::string>& names) {
     const size_t slash = dataFile.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : dataFile.substr(0, slash + 1);
     const std::string here = thisComputer();
+    const auto now = Clock::now();
+    auto& seen = seenElsewhere();
+    // What is gone from beside this file is forgotten.
+    const std::string ofThisFile = dataFile + ".lock.";
+    for (auto it = seen.lower_bound(ofThisFile);
+         it != seen.end() && it->first.compare(0, ofThisFile.size(), ofThisFile) == 0;) {
+        const bool there = std::find(names.begin(), names.end(), it->first.substr(folder.size())) != names.end();
+        it = there ? std::next(it) : seen.erase(it);
+    }
     for (const std::string& name : names) {
         const std::string tail = name.substr(name.find(".lock.") + 6);
         if (tail.compare(0, 4, "old-") != 0 && tail.compare(0, 4, "new-") != 0) continue;
@@ -408,13 +445,12 @@ void removeEndedLeftovers(const std::string& dataFile, const std::vector<std::st
         const long pid = std::atol(tail.substr(process + 1, counter - process - 1).c_str());
         const std::string path = folder + name;
         bool ended;
-        if (computer == here && pid == ::getpid()) ended = false;  // this program's own: see leftovers()
+        // This program's own: none is in the making while the lock is taken, under guard(); one it
+        // gave up trying to remove is tried again here.
+        if (computer == here && pid == ::getpid()) ended = true;
         else if (computer == here && pid > 0) ended = processGone(pid);
-        else {
-            struct stat st;
-            ended = ::lstat(path.c_str(), &st) == 0 && nowSeconds() - std::max(st.st_mtime, st.st_ctime) > 60;
-        }
-        if (ended) removeLockFolder(path);
+        else ended = now - seen.emplace(path, now).first->second > std::chrono::minutes(1);
+        if (ended && removeLockFolder(path)) seen.erase(path);
     }
 }
 
@@ -644,6 +680,10 @@ void removeIdleJournal(FileLock& l) {
                      (now.stx_size > 0 && ::pread(fd, &first, 1, 0) != 0 && first != 0);
     ::close(fd);
     if (!hot) ::unlink(journal.c_str());
+    // A log left of the time before the file came here, emptied where it could not be deleted.
+    const std::string log = dataFileOf(l) + "-wal";
+    struct stat st;
+    if (::stat(log.c_str(), &st) == 0 && st.st_size == 0) ::unlink(log.c_str());
 }
 
 // Made anew in a forked child: the parent's releaser may have been waiting on it at the fork,
@@ -723,29 +763,61 @@ int xClose(sqlite3_file* f) {
     SharedFile& s = own(f);
     const int rc = m(f).xClose(inner(f));
     if (s.lock) {
-        std::lock_guard<std::mutex> g(guard());
+        std::unique_lock<std::mutex> g(guard());
         if (s.level > SQLITE_LOCK_NONE) {
             if (s.lock->reserved == &s) s.lock->reserved = nullptr;
             if (s.lock->pending == &s) s.lock->pending = nullptr;
             --s.lock->shared;
         }
-        // The last connection to the file lets go of it at once.
+        // The last connection to the file lets go of it at once, and of what is left of its locks
+        // within a second: a program that ends soon after closing the file (or is ended) leaves
+        // nothing beside it.
         if (--s.lock->users == 0) {
             FileLock& l = *s.lock;
+            const std::string folder = l.folder;
             if (!s.readOnly && !l.unlocked) removeIdleJournal(l);
             releaseFolder(l);
             if (l.held) leaveForLater(Leftover::Held, l.folder, l.record);
-            locks().erase(l.folder);
+            locks().erase(folder);
+            auto ofThisFile = [&] {
+                return std::any_of(leftovers().begin(), leftovers().end(),
+                                   [&](const Leftover& o) { return o.folder.compare(0, folder.size(), folder) == 0; });
+            };
+            const auto until = Clock::now() + std::chrono::seconds(1);
+            while (ofThisFile() && Clock::now() < until) {
+                g.unlock();
+                std::this_thread::sleep_for(kLeftoverPause);
+                g.lock();
+                retryLeftovers();
+            }
         }
         s.lock = nullptr;
     }
     return rc;
 }
-int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return m(f).xRead(inner(f), p, n, at); }
+// An SMB client may answer a read or the size of an open file with an I/O error for a moment
+// while the file server is busy with the other computers (smbnetfs does so now and then): a read
+// cannot harm, and is tried again a few times before its error counts.
+constexpr int kReadTries = 5;
+constexpr useconds_t kReadPause = 20000;
+
+int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+    for (int i = 1;; ++i) {
+        const int rc = m(f).xRead(inner(f), p, n, at);
+        if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ || (rc & 0xFF) != SQLITE_IOERR || i == kReadTries) return rc;
+        ::usleep(kReadPause);
+    }
+}
 int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) { return m(f).xWrite(inner(f), p, n, at); }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return m(f).xTruncate(inner(f), size); }
 int xSync(sqlite3_file* f, int flags) { return m(f).xSync(inner(f), flags); }
-int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return m(f).xFileSize(inner(f), size); }
+int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    for (int i = 1;; ++i) {
+        const int rc = m(f).xFileSize(inner(f), size);
+        if (rc == SQLITE_OK || (rc & 0xFF) != SQLITE_IOERR || i == kReadTries) return rc;
+        ::usleep(kReadPause);
+    }
+}
 
 int xLock(sqlite3_file* f, int level) {
     SharedFile& s = own(f);
@@ -915,13 +987,20 @@ int vAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
 // A rollback journal is emptied, never deleted, wherever SQLite would delete it (at the end of a
 // transaction in its journal mode DELETE, after rolling back a hot journal): on SMB the delete fails
 // while any computer has the journal open, and would fail a commit that is in the file already.
-// Emptied and synced, it is no journal to roll back, as a deleted one is none.
+// Emptied and synced, it is no journal to roll back, as a deleted one is none. The same holds for
+// the log of a file that leaves it (a file copied here from a local disk): SQLite deletes it once
+// everything in it is in the file; where another computer has it open, it is emptied instead.
+// What is emptied goes as the program closes the file (removeIdleJournal).
 int vDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
-    static constexpr std::string_view kJournal = "-journal";
-    const std::string_view n = name ? std::string_view(name) : std::string_view();
-    if (n.size() <= kJournal.size() || n.substr(n.size() - kJournal.size()) != kJournal)
-        return g_inner->xDelete(g_inner, name, syncDir);
     (void)vfs;
+    auto endsWith = [](std::string_view n, std::string_view tail) {
+        return n.size() > tail.size() && n.substr(n.size() - tail.size()) == tail;
+    };
+    const std::string_view n = name ? std::string_view(name) : std::string_view();
+    if (!endsWith(n, "-journal")) {
+        const int rc = g_inner->xDelete(g_inner, name, syncDir);
+        if (rc == SQLITE_OK || !endsWith(n, "-wal") || (errno != EBUSY && errno != EACCES)) return rc;
+    }
     // Opened for reading too: an SMB client (smbnetfs) truncates no file opened for writing only.
     const int fd = ::open(name, O_RDWR | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? SQLITE_OK : SQLITE_IOERR_DELETE;
