@@ -17,6 +17,23 @@ using Kind = forms::HostRecord::Kind;
 
 namespace {
 
+// The user's own settings and data folders, in a folder of the test's own, for as long as it runs.
+struct EigeneOrdner {
+    EigeneOrdner() : pfad(support::makeTempDir("zuv-eigen")) {
+        ::setenv("XDG_CONFIG_HOME", (pfad / "konfig").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (pfad / "daten").c_str(), 1);
+    }
+    ~EigeneOrdner() {
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        std::error_code ec;
+        fs::remove_all(pfad, ec);
+    }
+    EigeneOrdner(const EigeneOrdner&) = delete;
+    EigeneOrdner& operator=(const EigeneOrdner&) = delete;
+    const fs::path pfad;
+};
+
 TEST_F(CodexTest, StartOpensOneDescriptionWindowWithTheFirstTopic) {
     inhalt();
     ASSERT_TRUE(starte());
@@ -82,18 +99,8 @@ TEST_F(CodexTest, TheDataFolderOfTheIniFileIsFoundWhateverItsCase) {
 
 TEST_F(CodexTest, AnAdministratorsInstallationStartsOnTheUsersOwnIniAndSettings) {
     inhalt();
-    const fs::path eigen = support::makeTempDir("zuv-eigen");
-    ::setenv("XDG_CONFIG_HOME", (eigen / "konfig").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (eigen / "daten").c_str(), 1);
-    struct Aufraeumen {
-        fs::path eigen;
-        ~Aufraeumen() {
-            ::unsetenv("XDG_CONFIG_HOME");
-            ::unsetenv("XDG_DATA_HOME");
-            std::error_code ec;
-            fs::remove_all(eigen, ec);
-        }
-    } aufraeumen{eigen};
+    const EigeneOrdner eigeneOrdner;
+    const fs::path& eigen = eigeneOrdner.pfad;
     support::NurLesbareAnsicht ansicht(dir);
     if (!ansicht.fehler().empty()) GTEST_SKIP() << "no read-only mount on this machine: " << ansicht.fehler();
     files::setProgramFolder(ansicht.pfad().string());
@@ -115,18 +122,8 @@ TEST_F(CodexTest, AnAdministratorsInstallationStartsOnTheUsersOwnIniAndSettings)
 // row stays as the user left it.
 TEST_F(CodexTest, TheUsersSettingsCopyOfAnOlderInstallationGainsTheTextsItLacks) {
     inhalt();
-    const fs::path eigen = support::makeTempDir("zuv-eigen");
-    ::setenv("XDG_CONFIG_HOME", (eigen / "konfig").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (eigen / "daten").c_str(), 1);
-    struct Aufraeumen {
-        fs::path eigen;
-        ~Aufraeumen() {
-            ::unsetenv("XDG_CONFIG_HOME");
-            ::unsetenv("XDG_DATA_HOME");
-            std::error_code ec;
-            fs::remove_all(eigen, ec);
-        }
-    } aufraeumen{eigen};
+    const EigeneOrdner eigeneOrdner;
+    const fs::path& eigen = eigeneOrdner.pfad;
     const fs::path kopie = eigen / "konfig" / "zuv" / "zuv.sdb";
     fs::create_directories(kopie.parent_path());
     fs::copy_file(dir / "zuv.sdb", kopie);

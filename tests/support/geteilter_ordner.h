@@ -22,6 +22,8 @@
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "support/files.h"
 
 namespace support {
@@ -84,12 +86,19 @@ public:
     std::string second() const { return (m_root / "b").string() + m_share; }
 
 private:
-    static int freePort() {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (s < 0) return -1;
+    // 127.0.0.1 with `port` (0: one the system picks).
+    static sockaddr_in loopback(int port) {
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        return a;
+    }
+
+    static int freePort() {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (s < 0) return -1;
+        sockaddr_in a = loopback(0);
         socklen_t n = sizeof a;
         int port = -1;
         if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
@@ -150,10 +159,7 @@ private:
     static bool listening(int port) {
         const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (s < 0) return false;
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<uint16_t>(port));
+        sockaddr_in a = loopback(port);
         const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
         ::close(s);
         return ok;
@@ -324,6 +330,19 @@ private:
     std::vector<std::string> m_mounted;
     std::string m_reason;
     bool m_missing = false;
+};
+
+// A fixture `Basis` whose tests run on a folder two computers share, once through each net. A
+// machine that lacks what it takes skips them; anything else that stops the mounts fails them.
+template <class Basis>
+class AufGeteiltemOrdner : public Basis, public ::testing::WithParamInterface<Netz> {
+protected:
+    void SetUp() override {
+        Basis::SetUp();
+        if (ordner.missing()) GTEST_SKIP() << "No shared folder on this machine: " << ordner.notPossible();
+        ASSERT_EQ(ordner.notPossible(), "");
+    }
+    SharedFolder ordner{this->GetParam()};
 };
 
 }  // namespace support

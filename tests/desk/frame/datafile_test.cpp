@@ -289,15 +289,7 @@ TEST_F(DataFileTest, AFileMadeInOneInstallationOpensInANewOne) {
 
 namespace {
 
-class NeueDateiImGeteiltenOrdner : public DataFileTest, public ::testing::WithParamInterface<support::Netz> {
-protected:
-    void SetUp() override {
-        DataFileTest::SetUp();
-        if (ordner.missing()) GTEST_SKIP() << "No shared folder on this machine: " << ordner.notPossible();
-        ASSERT_EQ(ordner.notPossible(), "");
-    }
-    support::SharedFolder ordner{GetParam()};
-};
+class NeueDateiImGeteiltenOrdner : public support::AufGeteiltemOrdner<DataFileTest> {};
 
 // New data files made one after the other in a folder the file server shares, while another
 // computer looks at the folder all the time: it lists it, and reads the record of every lock and

@@ -38,12 +38,11 @@ using namespace zuvtest_test;
 
 namespace {
 
-class GeteilterOrdner : public FensterTest, public ::testing::WithParamInterface<support::Netz> {
+class GeteilterOrdner : public support::AufGeteiltemOrdner<FensterTest> {
 protected:
     void SetUp() override {
-        FensterTest::SetUp();
-        if (ordner.missing()) GTEST_SKIP() << "No shared folder on this machine: " << ordner.notPossible();
-        ASSERT_EQ(ordner.notPossible(), "");
+        AufGeteiltemOrdner::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // The other computer writes a person's rows in one transaction; over the network, on a
         // machine as busy as the test machine, that takes its time.
         db::DBEngine::instance().setBusyTimeout(30000);
@@ -237,7 +236,6 @@ protected:
         }
     }
 
-    support::SharedFolder ordner{GetParam()};
     int32_t anna = 0;
     support::AnderesProgramm anderer;
 };

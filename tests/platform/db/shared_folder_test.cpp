@@ -133,15 +133,7 @@ protected:
 };
 
 // The same on a folder two computers share, through sshfs and through an SMB client.
-class SharedLockNetz : public SharedLock, public ::testing::WithParamInterface<support::Netz> {
-protected:
-    void SetUp() override {
-        SharedLock::SetUp();
-        if (ordner.missing()) GTEST_SKIP() << "No shared folder on this machine: " << ordner.notPossible();
-        ASSERT_EQ(ordner.notPossible(), "");
-    }
-    support::SharedFolder ordner{GetParam()};
-};
+class SharedLockNetz : public support::AufGeteiltemOrdner<SharedLock> {};
 
 }  // namespace
 
